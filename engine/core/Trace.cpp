@@ -1,0 +1,82 @@
+#include "engine/core/Trace.h"
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine::trace {
+namespace detail {
+bool g_enabled = false;
+}
+
+namespace {
+struct State {
+    std::unique_ptr<std::ofstream> file;
+    std::ostream* out = nullptr;
+    std::function<double()> clock;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+nlohmann::ordered_json toJson(const Value& v) {
+    return std::visit(
+        [](const auto& x) -> nlohmann::ordered_json {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                return nullptr;
+            } else {
+                return x;
+            }
+        },
+        v);
+}
+}  // namespace
+
+void detail::write(std::string_view ev, std::initializer_list<Field> fields) {
+    State& s = state();
+    if (!s.out) return;
+    const double t = s.clock ? s.clock() : 0.0;
+    nlohmann::ordered_json line;
+    line["t"] = std::round(t * 1000.0) / 1000.0;
+    line["ev"] = ev;
+    for (const Field& f : fields) line[std::string(f.key)] = toJson(f.value);
+    (*s.out) << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    s.out->flush();
+}
+
+bool open(const std::string& path) {
+    auto file = std::make_unique<std::ofstream>(path, std::ios::trunc);
+    if (!*file) {
+        log("TRACE: cannot write the trace file %s", path.c_str());
+        return false;
+    }
+    State& s = state();
+    s.file = std::move(file);
+    s.out = s.file.get();
+    detail::g_enabled = true;
+    return true;
+}
+
+void openStream(std::ostream* out) {
+    State& s = state();
+    s.file.reset();
+    s.out = out;
+    detail::g_enabled = out != nullptr;
+}
+
+void close() {
+    State& s = state();
+    if (s.out) s.out->flush();
+    detail::g_enabled = false;
+    s.out = nullptr;
+    s.file.reset();
+}
+
+void setClock(std::function<double()> clock) { state().clock = std::move(clock); }
+
+}  // namespace engine::trace

@@ -1,0 +1,58 @@
+// The run's trace: one JSON object a line ("t" game seconds, "ev" kind, then fields).
+// When no trace is open, enabled() is a single load and emit() returns at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine::trace {
+
+using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string,
+                           std::vector<double>>;
+
+struct Field {
+    std::string_view key;
+    Value value;
+
+    Field(std::string_view k, std::nullptr_t) : key(k), value(nullptr) {}
+    Field(std::string_view k, bool v) : key(k), value(v) {}
+    Field(std::string_view k, int v) : key(k), value(std::int64_t{v}) {}
+    Field(std::string_view k, long v) : key(k), value(std::int64_t{v}) {}
+    Field(std::string_view k, long long v) : key(k), value(std::int64_t{v}) {}
+    Field(std::string_view k, unsigned v) : key(k), value(std::int64_t{v}) {}
+    Field(std::string_view k, float v) : key(k), value(double{v}) {}
+    Field(std::string_view k, double v) : key(k), value(v) {}
+    Field(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
+    Field(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
+    Field(std::string_view k, const std::string& v) : key(k), value(v) {}
+    Field(std::string_view k, std::vector<double> v) : key(k), value(std::move(v)) {}
+    Field(std::string_view k, Value v) : key(k), value(std::move(v)) {}
+};
+
+namespace detail {
+extern bool g_enabled;
+void write(std::string_view ev, std::initializer_list<Field> fields);
+}  // namespace detail
+
+inline bool enabled() { return detail::g_enabled; }
+
+inline void emit(std::string_view ev, std::initializer_list<Field> fields = {}) {
+    if (detail::g_enabled) detail::write(ev, fields);
+}
+
+// Starts writing to the file (replacing it); false with a log line when it cannot be opened.
+bool open(const std::string& path);
+// Writes to a stream the caller keeps alive (tests); nullptr stops tracing.
+void openStream(std::ostream* out);
+void close();
+
+// Game seconds for the "t" field; the director installs its clock.
+void setClock(std::function<double()> clock);
+
+}  // namespace engine::trace

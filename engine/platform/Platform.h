@@ -1,0 +1,29 @@
+// The ports the running game talks to. A backend fills them in at start; each starts as a
+// harmless stand-in (memory store, silent audio, recording opener, ...).
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/AudioPlayer.h"
+#include "engine/platform/HostActivity.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/platform/WebView.h"
+
+namespace engine {
+
+struct Platform {
+    std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();
+    std::unique_ptr<AudioPlayer> audio = std::make_unique<SilentAudioPlayer>();
+    std::unique_ptr<UrlOpener> urlOpener = std::make_unique<RecordingUrlOpener>();
+    std::unique_ptr<WebViewFactory> webViews = std::make_unique<RecordingWebViewFactory>();
+    std::unique_ptr<ScreenCapture> screenCapture = std::make_unique<NullScreenCapture>();
+    std::unique_ptr<HostActivity> host = std::make_unique<RecordingHostActivity>();
+};
+
+Platform& platform();
+// Back to the stand-ins (tests).
+void resetPlatform();
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// The URL opener port: hands a link to the system (browser, store). Links come from the
+// network, so implementations accept only the schemes below and never go through a shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+
+    // Traces a "url" event, then refuses (one log line, false) any scheme but http, https
+    // and market; otherwise the backend opens it.
+    bool open(std::string_view url);
+
+    static bool isAllowedScheme(std::string_view url);
+
+protected:
+    virtual bool openAllowed(const std::string& url) = 0;
+};
+
+// Opens nothing; the trace shows what was asked.
+class RecordingUrlOpener final : public UrlOpener {
+protected:
+    bool openAllowed(const std::string&) override { return true; }
+};
+
+}  // namespace engine
