@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# One entry for a fresh Debian 12 machine: installs what is missing, builds, then runs.
+#   scripts/dev.sh play   the game (a window when a display is there, else a headless autoplay)
+#   scripts/dev.sh test   every test
+#   scripts/dev.sh bench  the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcpp-httplib-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
+  openjdk-17-jdk-headless
+  xvfb xdotool imagemagick
+  clang
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+BUILD_DIR=${BUILD_DIR:-build}
+build() {
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+case "${1:-}" in
+  play)
+    install_missing
+    build
+    shift
+    exec "$BUILD_DIR/brightkeep" "$@"
+    ;;
+  test)
+    install_missing
+    build
+    cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)"
+    ;;
+  bench)
+    install_missing
+    build
+    exec "$BUILD_DIR/bench/brightkeep_bench" "${@:2}"
+    ;;
+  *)
+    echo "usage: scripts/dev.sh play|test|bench" >&2
+    exit 2
+    ;;
+esac
