@@ -1,0 +1,244 @@
+// SQLite behind the key-value store port: one table of (key, type, value) in WAL mode, with
+// the two statements prepared once. A file that is not a usable store is kept aside, never lost.
+#include "engine/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The type travels with the value, so a key written as a string never reads back as a bool.
+// Readable names keep the file self-describing for anyone opening it with the sqlite3 tool.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('bool', 'int', 'string')),"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)";
+
+enum class Type { Bool, Int, String, Unknown };
+
+Type rowType(sqlite3_stmt* row) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    if (!t) return Type::Unknown;
+    if (std::strcmp(t, "bool") == 0) return Type::Bool;
+    if (std::strcmp(t, "int") == 0) return Type::Int;
+    if (std::strcmp(t, "string") == 0) return Type::String;
+    return Type::Unknown;
+}
+
+std::string rowString(sqlite3_stmt* row) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)))
+                : std::string();
+}
+
+// An empty view may carry a null pointer, which SQLite would bind as NULL instead of "".
+void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+}
+
+// Damage to the file itself (or a foreign database in its place) is worth moving aside;
+// anything else (no permission, a directory, a disk error) is not the file's fault.
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+}
+
+// "<path>.corrupt-<unix time>", with a counter when that name is taken already.
+std::string asideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+enum class SqliteStore::Connect { Ok, Damaged, Unusable };
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore);
+    std::error_code ec;
+    if (const fs::path parent = fs::path(path).parent_path(); !parent.empty())
+        fs::create_directories(parent, ec);
+
+    std::string error;
+    Connect result = store->connect(path, error);
+    if (result == Connect::Damaged) {
+        const std::string aside = asideName(path);
+        fs::rename(path, aside, ec);
+        if (ec) {
+            log("STORE: [%s] is not a usable settings file (%s) and cannot be moved to %s: %s",
+                path.c_str(), error.c_str(), aside.c_str(), ec.message().c_str());
+        } else {
+            // Its journal belongs with it: left here, it would be replayed into the fresh file.
+            for (const char* suffix : {"-wal", "-shm"})
+                if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
+            log("STORE: [%s] is not a usable settings file (%s); moved it to %s and started a "
+                "fresh one",
+                path.c_str(), error.c_str(), aside.c_str());
+            result = store->connect(path, error);
+        }
+    }
+    if (result == Connect::Ok) {
+        store->path_ = path;
+        return store;
+    }
+    log("STORE: [%s] cannot be used (%s); settings are kept in memory for this run", path.c_str(),
+        error.c_str());
+    if (store->connect(":memory:", error) != Connect::Ok)
+        log("STORE: no in-memory database either (%s); every read gives its default",
+            error.c_str());
+    return store;
+}
+
+SqliteStore::~SqliteStore() {
+    disconnect();
+}
+
+SqliteStore::Connect SqliteStore::connect(const std::string& file, std::string& error) {
+    disconnect();
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](int code) {
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        disconnect();
+        return isDamage(code) ? Connect::Damaged : Connect::Unusable;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    // A second copy of the game writing at the same moment is worth a short wait, not a loss.
+    sqlite3_busy_timeout(db_, 250);
+
+    // WAL with NORMAL: each commit reaches the operating system before the call returns, so
+    // killing the process loses nothing committed; only a power cut may drop the last few.
+    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"})
+        if ((rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc);
+
+    // A settings file is a few pages, so the full-page walk of quick_check costs little.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (!verdict || std::strcmp(verdict, "ok") != 0) {
+            error = std::string("integrity check: ") + (verdict ? verdict : "no verdict");
+            sqlite3_finalize(check);
+            disconnect();
+            return Connect::Damaged;
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) return fail(rc);
+
+    if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    // A table of that name with other columns (a foreign file) fails here, as damage.
+    for (auto [sql, stmt] : {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_}})
+        if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) !=
+            SQLITE_OK)
+            return fail(rc);
+    return Connect::Ok;
+}
+
+void SqliteStore::disconnect() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    select_ = upsert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+template <class Use>
+bool SqliteStore::lookup(std::string_view key, Use&& use) {
+    if (!select_) return false;
+    bindText(select_, 1, key);
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        use(rowType(select_), select_);
+    } else if (rc != SQLITE_DONE) {
+        log("STORE: [%s] reading \"%.*s\" failed: %s", where(), static_cast<int>(key.size()),
+            key.data(), sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(select_);
+    return rc == SQLITE_ROW;
+}
+
+bool SqliteStore::getBool(std::string_view key, bool fallback) {
+    lookup(key, [&](Type type, sqlite3_stmt* row) {
+        if (type == Type::Bool) fallback = sqlite3_column_int(row, 1) != 0;
+    });
+    return fallback;
+}
+
+int SqliteStore::getInt(std::string_view key, int fallback) {
+    lookup(key, [&](Type type, sqlite3_stmt* row) {
+        if (type == Type::Int) fallback = sqlite3_column_int(row, 1);
+    });
+    return fallback;
+}
+
+std::string SqliteStore::getString(std::string_view key, std::string_view fallback) {
+    std::string result(fallback);
+    lookup(key, [&](Type type, sqlite3_stmt* row) {
+        if (type == Type::String) result = rowString(row);
+    });
+    return result;
+}
+
+std::optional<StoredValue> SqliteStore::find(std::string_view key) {
+    std::optional<StoredValue> result;
+    lookup(key, [&](Type type, sqlite3_stmt* row) {
+        switch (type) {
+            case Type::Bool:
+                result = sqlite3_column_int(row, 1) != 0;
+                break;
+            case Type::Int:
+                result = sqlite3_column_int(row, 1);
+                break;
+            case Type::String:
+                result = rowString(row);
+                break;
+            case Type::Unknown:
+                break;
+        }
+    });
+    return result;
+}
+
+void SqliteStore::write(std::string_view key, const StoredValue& value) {
+    if (!upsert_) return;
+    bindText(upsert_, 1, key);
+    if (const bool* b = std::get_if<bool>(&value)) {
+        sqlite3_bind_text(upsert_, 2, "bool", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, *b ? 1 : 0);
+    } else if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else {
+        sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+        bindText(upsert_, 3, std::get<std::string>(value));
+    }
+    // Outside any transaction, the step commits on its own: the write is kept when it returns.
+    if (sqlite3_step(upsert_) != SQLITE_DONE)
+        log("STORE: [%s] writing \"%.*s\" failed: %s", where(), static_cast<int>(key.size()),
+            key.data(), sqlite3_errmsg(db_));
+    sqlite3_reset(upsert_);
+}
+
+}  // namespace engine

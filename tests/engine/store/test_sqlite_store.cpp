@@ -1,0 +1,246 @@
+// The SQLite store: values and their types survive a reopen and a killed writer, and a damaged
+// file is kept aside under a new name while a fresh store takes its place.
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+using engine::SqliteStore;
+using engine::StoredValue;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "bk-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = (dir_ / "settings.sqlite3").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Everything in the folder whose name starts with the store's name plus ".corrupt-".
+    std::vector<fs::path> keptAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().starts_with("settings.sqlite3.corrupt-"))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    // A real store file of many pages, closed so that everything is in the main file.
+    std::string validFileBytes() {
+        {
+            auto store = SqliteStore::open(path_);
+            for (int i = 0; i < 400; ++i)
+                store->setString("k" + std::to_string(i), std::string(200, 'v'));
+        }
+        std::string bytes = readFile(path_);
+        fs::remove(path_);
+        return bytes;
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(SqliteStoreTest, ValuesAndTheirTypesSurviveReopen) {
+    {
+        auto store = SqliteStore::open(path_);
+        EXPECT_EQ(store->path(), path_);
+        store->setBool("sound", false);
+        store->setInt("load", -7);
+        store->setString("link", "market://x");
+        store->setInt("again", 1);
+        store->setInt("again", 2);
+        store->setString("retyped", "text");
+        store->setBool("retyped", true);
+    }
+    auto store = SqliteStore::open(path_);
+    EXPECT_EQ(store->find("sound"), StoredValue{false});
+    EXPECT_EQ(store->find("load"), StoredValue{-7});
+    EXPECT_EQ(store->find("link"), StoredValue{std::string("market://x")});
+    EXPECT_EQ(store->find("again"), StoredValue{2});
+    EXPECT_EQ(store->find("retyped"), StoredValue{true});
+    EXPECT_FALSE(store->getBool("sound", true));
+    EXPECT_EQ(store->getInt("load", 5), -7);
+    EXPECT_EQ(store->getString("link", ""), "market://x");
+}
+
+TEST_F(SqliteStoreTest, MissingKeyOrOtherTypeGivesTheCallersDefault) {
+    auto store = SqliteStore::open(path_);
+    EXPECT_EQ(store->find("missing"), std::nullopt);
+    EXPECT_TRUE(store->getBool("missing", true));
+    EXPECT_EQ(store->getInt("missing", 5), 5);
+    EXPECT_EQ(store->getString("missing", "dflt"), "dflt");
+
+    // Each stored value reads back only through the getter of its own type.
+    const StoredValue stored[] = {true, 1, std::string("1")};
+    for (const StoredValue& value : stored) {
+        SCOPED_TRACE(value.index());
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>) store->setBool("k", v);
+                if constexpr (std::is_same_v<T, int>) store->setInt("k", v);
+                if constexpr (std::is_same_v<T, std::string>) store->setString("k", v);
+            },
+            value);
+        const bool isBool = value.index() == 0, isInt = value.index() == 1,
+                   isString = value.index() == 2;
+        EXPECT_EQ(store->getBool("k", false), isBool);
+        EXPECT_EQ(store->getInt("k", 9), isInt ? 1 : 9);
+        EXPECT_EQ(store->getString("k", "fallback"), isString ? "1" : "fallback");
+        EXPECT_EQ(store->find("k"), value);
+    }
+}
+
+TEST_F(SqliteStoreTest, AwkwardStringsAndKeysRoundTrip) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"empty", ""},
+        {"quotes", R"(it's "quoted" \ back)"},
+        {"injection", "'); DROP TABLE settings; --"},
+        {"unicode", "ünïcödé ✓ 日本語 🧽"},
+        {"embedded nul", std::string("a\0b", 3)},
+        {"long", std::string(100'000, 'x')},
+        {"", "empty key"},
+        {"ключ \"с\" 'кавычками'", "unicode key"},
+    };
+    {
+        auto store = SqliteStore::open(path_);
+        for (const auto& [key, value] : cases) store->setString(key, value);
+    }
+    auto store = SqliteStore::open(path_);
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(store->getString(key, "missing"), value) << "key " << key;
+}
+
+TEST_F(SqliteStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
+    const std::string valid = validFileBytes();
+    std::string pageDamaged = valid;
+    pageDamaged.replace(3 * 4096, 4096, std::string(4096, '\xab'));
+    const std::pair<const char*, std::string> cases[] = {
+        {"garbage", std::string(3000, '\x5a') + "not a database"},
+        {"short text", "hello"},
+        {"truncated header", valid.substr(0, 50)},
+        {"truncated file", valid.substr(0, 20'000)},
+        {"damaged page", pageDamaged},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        for (const auto& old : keptAside()) fs::remove(old);
+        writeFile(path_, bytes);
+
+        engine::LogCapture log;
+        auto store = SqliteStore::open(path_);
+        const auto aside = keptAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readFile(aside[0]), bytes);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path_ + "]"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(aside[0].string()), std::string::npos) << log.lines()[0];
+
+        EXPECT_EQ(store->path(), path_);
+        store->setInt("after", 3);
+        store.reset();
+        EXPECT_EQ(SqliteStore::open(path_)->find("after"), StoredValue{3});
+    }
+}
+
+TEST_F(SqliteStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstKeptAside) {
+    engine::LogCapture log;
+    writeFile(path_, "first garbage");
+    SqliteStore::open(path_).reset();
+    writeFile(path_, "second garbage");
+    SqliteStore::open(path_).reset();
+
+    std::vector<std::string> contents;
+    for (const auto& p : keptAside()) contents.push_back(readFile(p));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage"}));
+}
+
+TEST_F(SqliteStoreTest, AnEmptyFileIsAnEmptyStoreNotDamage) {
+    writeFile(path_, "");
+    engine::LogCapture log;
+    auto store = SqliteStore::open(path_);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(keptAside().empty());
+    store->setBool("b", true);
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(path_)->find("b"), StoredValue{true});
+}
+
+TEST_F(SqliteStoreTest, UnopenablePathFallsBackToMemory) {
+    fs::create_directory(path_);
+    engine::LogCapture log;
+    auto store = SqliteStore::open(path_);
+    EXPECT_TRUE(log.contains(path_)) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(store->path().empty());
+    EXPECT_TRUE(fs::is_directory(path_));
+    store->setString("still", "works");
+    EXPECT_EQ(store->getString("still", ""), "works");
+}
+
+// A child writes key i = i in a loop and reports each write once it has returned; it is
+// killed at some point past kAtLeast. Everything reported must be there, and nothing may be
+// missing but the one write that was under way.
+TEST_F(SqliteStoreTest, KilledWriterLosesAtMostTheWriteUnderWay) {
+    constexpr int kAtLeast = 3000;  // past SQLite's automatic checkpoint, so it can be hit too
+    auto key = [](int i) { return "k" + std::to_string(i); };
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = SqliteStore::open(path_);
+        for (int i = 0;; ++i) {
+            store->setInt(key(i), i);
+            if (::write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(fds[1]);
+    auto nextReport = [&](int& value) {
+        return ::read(fds[0], &value, sizeof value) == sizeof value;
+    };
+    int last = -1;
+    for (int v; last < kAtLeast && nextReport(v);) last = v;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int v; nextReport(v);) last = v;  // reports still in the pipe
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself after " << last;
+    ASSERT_GE(last, kAtLeast);
+
+    engine::LogCapture log;
+    auto store = SqliteStore::open(path_);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    for (int i = 0; i <= last; ++i) ASSERT_EQ(store->find(key(i)), StoredValue{i}) << key(i);
+    if (auto underWay = store->find(key(last + 1))) {
+        EXPECT_EQ(*underWay, StoredValue{last + 1});
+    }
+    EXPECT_EQ(store->find(key(last + 2)), std::nullopt);
+}
+
+}  // namespace
