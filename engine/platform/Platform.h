@@ -2,8 +2,11 @@
 // harmless stand-in (memory store, silent audio, recording opener, ...).
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "engine/net/Downloader.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/KeyValueStore.h"
@@ -20,6 +23,12 @@ struct Platform {
     std::unique_ptr<WebViewFactory> webViews = std::make_unique<RecordingWebViewFactory>();
     std::unique_ptr<ScreenCapture> screenCapture = std::make_unique<NullScreenCapture>();
     std::unique_ptr<HostActivity> host = std::make_unique<RecordingHostActivity>();
+    // The real network (libcurl): it only talks to the URLs it is given, starts no thread
+    // before the first request, and tests swap in CannedHttpClient / CannedDownloader.
+    std::unique_ptr<HttpClient> http = std::make_unique<CurlHttpClient>();
+    std::function<std::unique_ptr<Downloader>()> makeDownloader = [] {
+        return std::make_unique<CurlDownloader>();
+    };
 };
 
 Platform& platform();
