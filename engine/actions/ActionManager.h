@@ -1,0 +1,26 @@
+// Steps the actions and per-frame updates of every node that is on the running stage.
+// Nodes off the stage keep their actions, frozen, until they enter again.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class ActionManager {
+public:
+    // One frame: each registered node in registration order, its actions in the order run.
+    static void tick(double dt);
+    // Forget every node (tests, engine reset). Actions stay on their nodes.
+    static void reset();
+    static std::size_t registeredNodeCount();
+
+private:
+    friend class Node;
+    static void registerForActions(Node* node);
+    static void registerForUpdate(Node* node);
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Delivers input to listeners. Scene-graph listeners are asked topmost-drawn first; fixed
+// listeners by priority (negative before the scene graph, positive after, lower first).
+// Listeners of nodes that are not on the running stage are skipped. Removing listeners from
+// inside a handler is safe: removed ones get nothing more, added ones wait for the next event.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/events/Events.h"
+
+namespace engine {
+
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& l, Node* node);
+    // `priority` must not be 0 (0 means scene graph).
+    void addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& l, int priority);
+    void removeEventListener(const std::shared_ptr<EventListener>& l);
+    void removeAllEventListeners();
+    std::size_t listenerCount() const;
+
+    // A new running scene: touches still down from before act nowhere until lifted.
+    void beginScene();
+    // This touch acts nowhere until it is lifted and put down again.
+    void ignoreTouch(int id) { staleTouches_.insert(id); touchesDown_.erase(id); }
+
+    void dispatchTouch(TouchPhase phase, const Touch& touch);
+    void dispatchKey(KeyCode key, bool pressed);
+    void dispatchAcceleration(const Acceleration& a);
+
+private:
+    std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Kind kind) const;
+    bool isLive(const EventListener& l) const;
+    void purge();
+
+    std::vector<std::shared_ptr<EventListener>> listeners_;
+    int dispatching_ = 0;
+    std::uint64_t nextOrder_ = 1;
+    std::set<int> touchesDown_;     // down in the current scene
+    std::set<int> staleTouches_;    // down since an earlier scene
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// The scene-graph node: a transform (position, anchor, size, scale, rotation), appearance
+// (opacity, tint, visibility), ordering (local z among siblings, global z for drawing) and
+// children kept in drawing order. Nodes are shared_ptr-owned by their parent; game code keeps
+// plain pointers to nodes it looked up, valid while the node is in its tree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Action;
+class Canvas;
+class PhysicsBody;
+
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    using Ptr = std::shared_ptr<Node>;
+
+    static std::shared_ptr<Node> create();
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- identity
+    const std::string& getName() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // --- transform (parent space, design units, degrees clockwise)
+    Vec2 getPosition() const { return position_; }
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition({x, y}); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 a);
+    Size getContentSize() const { return size_; }
+    virtual void setContentSize(Size s);
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    float getScale() const { return scaleX_; }
+    void setScale(float s);
+    void setScale(float sx, float sy);
+    void setScaleX(float s);
+    void setScaleY(float s);
+    float getRotation() const { return rotation_; }
+    void setRotation(float degrees);
+
+    // --- appearance
+    std::uint8_t getOpacity() const { return opacity_; }
+    void setOpacity(std::uint8_t o) { opacity_ = o; }
+    Color3B getColor() const { return color_; }
+    void setColor(Color3B c) { color_ = c; }
+    bool isVisible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+
+    // --- ordering
+    int getLocalZOrder() const { return localZ_; }
+    void setLocalZOrder(int z);
+    float getGlobalZOrder() const { return globalZ_; }
+    void setGlobalZOrder(float z) { globalZ_ = z; }
+
+    // --- tree
+    void addChild(const Ptr& child);
+    void addChild(const Ptr& child, int localZOrder);
+    void addChild(const Ptr& child, int localZOrder, int tag);
+    void addChild(const Ptr& child, int localZOrder, std::string name);
+    // Removing stops the child's actions and takes it off the stage.
+    void removeChild(Node* child);
+    void removeFromParent();
+    void removeAllChildren();
+    Node* getParent() const { return parent_; }
+    const std::vector<Ptr>& getChildren() const { return children_; }
+    Node* getChildByName(std::string_view name) const;
+    Node* getChildByTag(int tag) const;
+    // First node of that name below this one, depth first in drawing order.
+    Node* findDescendant(std::string_view name) const;
+
+    // --- stage life. Overrides must call the base.
+    bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+
+    // --- geometry
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 world) const;
+    Vec2 convertToWorldSpace(Vec2 local) const;
+    // The content rectangle in the parent's space (anchor, scale and rotation applied).
+    Rect getBoundingBox() const;
+    // The content rectangle in world (design) space.
+    Rect getWorldBoundingBox() const;
+
+    // --- actions (they advance only while the node is on the running stage)
+    void runAction(std::shared_ptr<Action> action);
+    void stopAllActions();
+    void stopAction(const Action* action);
+    std::size_t getNumberOfRunningActions() const;
+
+    // --- physics (the world is inert; the body is only kept)
+    void setPhysicsBody(std::shared_ptr<PhysicsBody> body) { body_ = std::move(body); }
+    PhysicsBody* getPhysicsBody() const { return body_.get(); }
+
+    // --- per-frame update, for nodes that simulate something (particles)
+    virtual void update(double dt) {}
+
+    // --- drawing: nodes that show something draw themselves into the canvas.
+    virtual void draw(Canvas& canvas, const AffineTransform& world, float opacity) const {}
+
+    // Order of arrival among siblings of the same z (set when added or re-ordered).
+    std::uint64_t getOrderOfArrival() const { return arrival_; }
+
+protected:
+    void scheduleUpdate();
+
+private:
+    friend class ActionManager;
+    void insertSorted(const Ptr& child);
+    void detachChild(std::size_t index);
+
+    std::string name_;
+    int tag_ = -1;
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    float rotation_ = 0.f;
+    std::uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+    int localZ_ = 0;
+    float globalZ_ = 0.f;
+    std::uint64_t arrival_ = 0;
+    bool running_ = false;
+    bool enteredFinished_ = false;
+    Node* parent_ = nullptr;
+    std::vector<Ptr> children_;
+    std::shared_ptr<PhysicsBody> body_;
+
+    struct RunningAction;
+    std::vector<std::shared_ptr<RunningAction>> actions_;
+    bool registeredForActions_ = false;
+    bool registeredForUpdate_ = false;
+};
+
+}  // namespace engine

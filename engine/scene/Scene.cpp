@@ -1,0 +1,33 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Trace.h"
+#include "engine/director/Director.h"
+
+namespace engine {
+
+std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
+
+std::shared_ptr<Scene> Scene::createWithPhysics() {
+    auto s = std::make_shared<Scene>();
+    s->physics_ = std::make_unique<PhysicsWorld>();
+    return s;
+}
+
+Scene::Scene() {
+    setContentSize(Director::instance().getVisibleSize());
+    setAnchorPoint({0.f, 0.f});
+}
+
+void Scene::onEnter() {
+    Node::onEnter();
+    if (!getName().empty()) trace::emit("scene", {{"name", getName()}});
+}
+
+std::shared_ptr<Layer> Layer::create() { return std::make_shared<Layer>(); }
+
+Layer::Layer() {
+    setContentSize(Director::instance().getVisibleSize());
+    setAnchorPoint({0.f, 0.f});
+}
+
+}  // namespace engine

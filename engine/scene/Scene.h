@@ -1,0 +1,33 @@
+// Scenes (the root of what is on stage, optionally with a physics world) and layers (a
+// full-screen node at the origin that game screens derive from).
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Physics.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    static std::shared_ptr<Scene> create();
+    static std::shared_ptr<Scene> createWithPhysics();
+    Scene();
+
+    PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
+    void onEnter() override;
+
+private:
+    std::unique_ptr<PhysicsWorld> physics_;
+};
+
+class Layer : public Node {
+public:
+    static std::shared_ptr<Layer> create();
+    Layer();
+    // Returns false when the layer cannot be set up; subclasses chain to it first.
+    virtual bool init() { return true; }
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ProgressBar.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Actions : public test::EngineTest {
+protected:
+    std::shared_ptr<Node> onStage() {
+        auto s = stage();
+        auto n = Node::create();
+        s->addChild(n);
+        return n;
+    }
+};
+
+TEST_F(Actions, SequenceStepFiresOnTheFrameItsStartIsReached) {
+    auto n = onStage();
+    std::vector<std::uint64_t> firedAt;
+    auto mark = [&] { firedAt.push_back(Director::instance().getFrameCount()); };
+    // 0.1 s is exactly 3 frames; 1 s exactly 30 (accumulated, not multiplied).
+    n->runAction(sequence({delayTime(0.1), callFunc(mark), delayTime(0.9), callFunc(mark),
+                           delayTime(1.0 / 60.0), callFunc(mark)}));
+    frames(40);
+    // The frame counter is bumped after the frame's actions ran: frame k shows as k - 1.
+    EXPECT_EQ(firedAt, (std::vector<std::uint64_t>{2, 29, 30}));
+}
+
+TEST_F(Actions, ThreeThousandSmallFramesDoNotDrift) {
+    auto n = onStage();
+    int fired = 0;
+    std::uint64_t at = 0;
+    n->runAction(sequence({delayTime(100.0), callFunc([&] {
+                               ++fired;
+                               at = Director::instance().getFrameCount();
+                           })}));
+    frames(2999);
+    EXPECT_EQ(fired, 0);
+    frames(1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(at, 2999u);
+}
+
+TEST_F(Actions, RepeatForeverKeepsItsPeriod) {
+    auto n = onStage();
+    std::vector<std::uint64_t> at;
+    n->runAction(repeatForever(sequence(
+        {delayTime(1.0), callFunc([&] { at.push_back(Director::instance().getFrameCount()); }),
+         delayTime(3.333), delayTime(2.333)})));
+    frames(30 * 20);
+    ASSERT_GE(at.size(), 3u);
+    // cycle 6.666 s = 199.98 frames: firing frames stay within one frame of k * 199.98 + 30.
+    for (std::size_t k = 0; k < at.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(at[k]), 29 + k * 199.98, 1.0) << k;
+}
+
+TEST_F(Actions, InterpolationsReachTheirEnd) {
+    auto n = onStage();
+    n->setPosition(0, 0);
+    n->runAction(moveTo(0.5, {100, 50}));
+    n->runAction(scaleTo(0.5, 2.f));
+    n->runAction(fadeTo(0.5, 10));
+    n->runAction(rotateTo(0.5, 90.f));
+    n->runAction(tintTo(0.5, {10, 20, 30}));
+    frames(8);
+    EXPECT_GT(n->getPosition().x, 0.f);
+    EXPECT_LT(n->getPosition().x, 100.f);
+    frames(7);
+    EXPECT_EQ(n->getPosition(), Vec2(100, 50));
+    EXPECT_EQ(n->getScaleX(), 2.f);
+    EXPECT_EQ(n->getOpacity(), 10);
+    EXPECT_EQ(n->getRotation(), 90.f);
+    EXPECT_EQ(n->getColor(), (Color3B{10, 20, 30}));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+
+    n->runAction(moveBy(0.2, {-10, 5}));
+    frames(6);
+    EXPECT_EQ(n->getPosition(), Vec2(90, 55));
+}
+
+TEST_F(Actions, ProgressToFillsABar) {
+    auto s = stage();
+    auto bar = ProgressBar::create(Sprite::create());
+    s->addChild(bar);
+    bar->runAction(sequence({delayTime(1.0), progressTo(1.0, 100.f)}));
+    frames(45);
+    EXPECT_NEAR(bar->getPercentage(), 50.f, 4.f);
+    frames(15);
+    EXPECT_EQ(bar->getPercentage(), 100.f);
+}
+
+TEST_F(Actions, OffStageNodesDoNotAdvance) {
+    auto s = stage();
+    auto n = Node::create();
+    int fired = 0;
+    n->runAction(sequence({delayTime(0.1), callFunc([&] { ++fired; })}));
+    frames(10);
+    EXPECT_EQ(fired, 0);
+    s->addChild(n);
+    frames(2);
+    EXPECT_EQ(fired, 0);
+    frames(1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Actions, StoppingOrRemovingFromItsOwnCallbackIsSafe) {
+    auto s = stage();
+    auto n = Node::create();
+    s->addChild(n);
+    int after = 0;
+    n->runAction(sequence({callFunc([&] { n->stopAllActions(); }), callFunc([&] { ++after; })}));
+    auto m = Node::create();
+    s->addChild(m);
+    Node* raw = m.get();
+    m->runAction(sequence({callFunc([raw] { raw->removeFromParent(); }), callFunc([&] { ++after; })}));
+    m.reset();  // the stage holds the last reference
+    frames(3);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(s->getChildren().size(), 1u);
+}
+
+TEST_F(Actions, EasedRepeatStaysWithinItsSwing) {
+    auto n = onStage();
+    n->setPosition(100, 100);
+    n->runAction(repeatForever(
+        easeExponentialInOut(sequence({moveBy(0.5, {0, -5}), moveBy(0.5, {0, 5})}))));
+    float lowest = 100, highest = 100;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        lowest = std::min(lowest, n->getPositionY());
+        highest = std::max(highest, n->getPositionY());
+    }
+    EXPECT_NEAR(lowest, 95.f, 0.2f);
+    EXPECT_NEAR(highest, 100.f, 0.01f);
+}
+
+TEST(Easing, EndPointsAndMidpoints) {
+    for (auto fn : {easing::cubicInOut, easing::exponentialInOut, easing::bounceInOut}) {
+        EXPECT_DOUBLE_EQ(fn(0.0), 0.0);
+        EXPECT_NEAR(fn(1.0), 1.0, 1e-12);
+        EXPECT_NEAR(fn(0.5), 0.5, 1e-9);
+    }
+    EXPECT_LT(easing::cubicInOut(0.25), 0.25);  // slow start
+    EXPECT_GT(easing::cubicInOut(0.75), 0.75);  // slow end
+}
+
+}  // namespace
