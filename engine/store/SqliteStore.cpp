@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -138,6 +139,7 @@ SqliteStore::Connect SqliteStore::connect(const std::string& file, std::string& 
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         if (!verdict || std::strcmp(verdict, "ok") != 0) {
             error = std::string("integrity check: ") + (verdict ? verdict : "no verdict");
+            std::replace(error.begin(), error.end(), '\n', ' ');  // keep the log to one line
             sqlite3_finalize(check);
             disconnect();
             return Connect::Damaged;

@@ -156,6 +156,7 @@ TEST_F(SqliteStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), bytes);
         ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(path_ + "]"), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(aside[0].string()), std::string::npos) << log.lines()[0];
 
