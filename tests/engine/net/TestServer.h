@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -24,6 +25,12 @@ namespace testnet {
 class TestServer {
   public:
     TestServer() {
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+            std::lock_guard lock(mutex_);
+            lastUserAgent_ = req.get_header_value("User-Agent");
+            paths_.push_back(req.path);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -83,14 +90,12 @@ class TestServer {
         return lastUserAgent_;
     }
 
-    httplib::Server& raw() { return server_; }
-
-    void recordHeaders() {
-        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-            std::lock_guard lock(mutex_);
-            lastUserAgent_ = req.get_header_value("User-Agent");
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
+    // How many requests asked for `path`.
+    int requestsFor(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const auto& p : paths_) n += p == path;
+        return n;
     }
 
   private:
@@ -101,6 +106,7 @@ class TestServer {
     std::condition_variable release_;
     bool released_ = false;
     std::string lastUserAgent_;
+    std::vector<std::string> paths_;
 };
 
 // A local port with nothing listening on it: connecting there is refused.

@@ -72,7 +72,6 @@ class DownloadTest : public ::testing::Test {
 };
 
 TEST_F(DownloadTest, PictureLandsWholeUnderItsName) {
-    server.recordHeaders();
     server.serve("/pic.jpg", picture, 200, "image/jpeg");
     engine::CurlDownloader downloader;
     Outcome out;

@@ -49,7 +49,6 @@ struct GetCase {
 class HttpGet : public ::testing::TestWithParam<GetCase> {
   protected:
     void SetUp() override {
-        server.recordHeaders();
         server.serve("/feed.xml", "<name>Tidy Town</name>", 200, "text/xml");
         server.serve("/broken", "boom", 500);
         server.hang("/silent");

@@ -1,0 +1,58 @@
+#include "promotion/PromotionConfig.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/Url.h"
+
+namespace {
+struct Values {
+    std::string feedHost;
+    std::string privacyUrl{PromotionConfig::kDefaultPrivacyUrl};
+};
+Values& values() {
+    static Values v;
+    return v;
+}
+
+// A base address gets paths appended, so it cannot carry a query or fragment.
+bool acceptable(std::string_view url, const char* what, bool isBase) {
+    const bool plain = !isBase || url.find_first_of("?#") == std::string_view::npos;
+    if (engine::net::isFetchableUrl(url) && plain) return true;
+    engine::log("PROMOTION: refused %s \"%s\": an http or https address is needed", what,
+                engine::net::printableUrl(url).c_str());
+    return false;
+}
+}  // namespace
+
+bool PromotionConfig::setFeedHost(std::string_view url) {
+    if (url.empty()) {
+        values().feedHost.clear();
+        return true;
+    }
+    if (!acceptable(url, "feed host", true)) return false;
+    values().feedHost = std::string(url);
+    if (values().feedHost.back() != '/') values().feedHost += '/';
+    return true;
+}
+
+const std::string& PromotionConfig::feedHost() {
+    return values().feedHost;
+}
+
+std::string PromotionConfig::feedUrl(std::string_view path) {
+    if (values().feedHost.empty()) return {};
+    return values().feedHost + std::string(path);
+}
+
+bool PromotionConfig::setPrivacyUrl(std::string_view url) {
+    if (!acceptable(url, "privacy page", false)) return false;
+    values().privacyUrl = std::string(url);
+    return true;
+}
+
+const std::string& PromotionConfig::privacyUrl() {
+    return values().privacyUrl;
+}
+
+void PromotionConfig::reset() {
+    values() = Values{};
+}
