@@ -159,6 +159,7 @@ void Director::reset() {
     frames_ = 0;
     animating_ = true;
     ended_ = false;
+    exitStatus_ = 0;
     interval_ = 1.0 / 60.0;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Geometry.h"
 #include "engine/events/EventDispatcher.h"
@@ -41,9 +42,13 @@ public:
     void stopAnimation() { animating_ = false; }   // background: frames stop
     void startAnimation() { animating_ = true; }   // foreground
     bool isAnimating() const { return animating_; }
-    // Asks the run loop to end after this frame.
-    void end() { ended_ = true; }
+    // Asks the run loop to end after this frame; the process then exits with `status`.
+    void end(int status = 0) {
+        ended_ = true;
+        exitStatus_ = status;
+    }
     bool hasEnded() const { return ended_; }
+    int exitStatus() const { return exitStatus_; }
 
     // One frame of the fixed interval. Does nothing while the animation is stopped.
     void stepFrame();
@@ -51,6 +56,11 @@ public:
     double getTime() const { return time_; }
     void advanceClock(double seconds) { time_ += seconds; }
     std::uint64_t getFrameCount() const { return frames_; }
+
+    // --- the view the stage is shown in (a desktop backend opens its window with this name)
+    bool hasView() const { return !viewName_.empty(); }
+    void createView(std::string name) { viewName_ = std::move(name); }
+    const std::string& getViewName() const { return viewName_; }
 
     // --- design area
     void setDesignResolution(Size design, ResolutionPolicy policy);
@@ -97,10 +107,12 @@ private:
     std::uint64_t frames_ = 0;
     bool animating_ = true;
     bool ended_ = false;
+    int exitStatus_ = 0;
     bool displayStats_ = false;
     Size design_{960.f, 640.f};
     Size frame_{960.f, 640.f};
     EventDispatcher dispatcher_;
+    std::string viewName_;
     std::deque<QueuedInput> input_;
     std::map<int, Vec2> lastTouch_;
 };

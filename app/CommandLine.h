@@ -1,0 +1,28 @@
+// The command line of `brightkeep`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool autoplay = false;
+    bool help = false;
+    bool version = false;
+    std::string assets;      // empty: the bundled pack
+    std::string data;        // empty: $XDG_DATA_HOME/brightkeep or ~/.local/share/brightkeep
+    std::string script;
+    std::string trace;
+    std::string record;
+    std::string feedHost;
+    std::string privacyUrl;
+    double seconds = -1.0;   // headless run without a script: how long (negative: 60 s)
+
+    // Parses argv; on a bad argument returns nothing and sets `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
+
+// The default data folder for this user.
+std::string defaultDataFolder();
