@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Trace.h"
+#include "engine/runner/ScriptRunner.h"
+#include "engine/scene/Node.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+class Runner : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene_ = stage();
+        button_ = Node::create();
+        button_->setName("btn");
+        button_->setContentSize({50, 50});
+        button_->setPosition(100, 100);
+        scene_->addChild(button_);
+        listener_ = TouchOneByOneListener::create();
+        listener_->onTouchBegan = [this](Touch& t) {
+            touches_.push_back("down " + std::to_string(int(t.location.x)) + " " + std::to_string(int(t.location.y)));
+            return true;
+        };
+        listener_->onTouchMoved = [this](Touch& t) {
+            touches_.push_back("move " + std::to_string(int(t.location.x)) + " " + std::to_string(int(t.location.y)));
+        };
+        listener_->onTouchEnded = [this](Touch& t) {
+            touches_.push_back("up " + std::to_string(int(t.location.x)) + " " + std::to_string(int(t.location.y)));
+        };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                                          scene_.get());
+        trace::openStream(&out_);
+    }
+    void TearDown() override {
+        trace::close();
+        EngineTest::TearDown();
+    }
+    std::vector<json> events(const std::string& kind) {
+        std::vector<json> found;
+        std::istringstream in(out_.str());
+        for (std::string line; std::getline(in, line);) {
+            json j = json::parse(line);
+            if (j["ev"] == kind) found.push_back(j);
+        }
+        return found;
+    }
+    bool run(const std::string& script) {
+        std::istringstream in(script);
+        return runner_.run(in);
+    }
+
+    std::shared_ptr<Scene> scene_;
+    std::shared_ptr<Node> button_;
+    std::shared_ptr<TouchOneByOneListener> listener_;
+    std::vector<std::string> touches_;
+    std::ostringstream out_;
+    ScriptRunner runner_;
+};
+
+TEST_F(Runner, GesturesBecomeTouchEventsOneFrameApart) {
+    EXPECT_TRUE(run("tap @btn   # the centre of its box\n"
+                    "drag 0 0 10 20 2\n"
+                    "rub 1 1 @btn 3 hold\n"));
+    EXPECT_EQ(touches_, (std::vector<std::string>{"down 125 125", "up 125 125", "down 0 0",
+                                                  "move 5 10", "move 10 20", "up 10 20", "down 1 1",
+                                                  "move 128 125", "move 122 125", "move 128 125"}));
+    EXPECT_EQ(Director::instance().getFrameCount(), 10u);
+}
+
+TEST_F(Runner, WaitAdvancesGameTimeAndTheTraceCarriesIt) {
+    EXPECT_TRUE(run("wait 1\nframes 3\ndump btn\n"));
+    auto nodes = events("node");
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_DOUBLE_EQ(nodes[0]["t"].get<double>(), 1.1);
+    EXPECT_EQ(nodes[0]["found"], true);
+    EXPECT_EQ(nodes[0]["box"], json::parse("[100, 100, 150, 150]"));
+    EXPECT_EQ(nodes[0]["visible"], true);
+}
+
+TEST_F(Runner, HiddenNodesAreNotTargetsButCanBeDumped) {
+    button_->setScale(0.f);
+    EXPECT_FALSE(run("tap @btn\ndump btn\n"));
+    EXPECT_TRUE(touches_.empty());
+    auto nodes = events("node");
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0]["visible"], false);
+    EXPECT_EQ(events("error").size(), 1u);
+}
+
+TEST_F(Runner, StoreCommandsWriteAndReadTypedValues) {
+    EXPECT_TRUE(run("set soundState bool false\nset load int 4\nset name string two words\n"
+                    "get soundState\nget load\nget name\nget missing\n"));
+    auto values = events("value");
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0]["value"], false);
+    EXPECT_EQ(values[1]["value"], 4);
+    EXPECT_EQ(values[2]["value"], "two words");
+    EXPECT_TRUE(values[3]["value"].is_null());
+    EXPECT_EQ(events("store").size(), 3u);
+}
+
+TEST_F(Runner, BadLinesAreReportedAndTheRunGoesOn) {
+    EXPECT_FALSE(run("jump 1 2\ntap 1\ntap @nothing\nwait -1\ntap 5 5\n"));
+    auto errors = events("error");
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0]["line"], 1);
+    EXPECT_EQ(errors[0]["text"], "jump 1 2");
+    EXPECT_EQ(errors[2]["line"], 3);
+    EXPECT_EQ(runner_.errorCount(), 4);
+    EXPECT_EQ(touches_, (std::vector<std::string>{"down 5 5", "up 5 5"}));
+}
+
+TEST_F(Runner, QuitAndTheGameEndingStopTheScript) {
+    EXPECT_TRUE(run("quit\ntap 1 1\n"));
+    EXPECT_TRUE(touches_.empty());
+    ScriptRunner second;
+    Director::instance().end(0);
+    std::istringstream in("tap 1 1\n");
+    second.run(in);
+    EXPECT_TRUE(touches_.empty());
+}
+
+TEST_F(Runner, SettleWaitsForPendingWork) {
+    int pending = 3;
+    ScriptRunner r({[&] { return static_cast<std::size_t>(pending > 0 ? pending-- : 0); }});
+    EXPECT_TRUE(r.runLine(1, "settle 5"));
+    auto settled = events("settled");
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0]["pending"], 0);
+    EXPECT_GE(Director::instance().getFrameCount(), 2u);
+}
+
+}  // namespace
