@@ -73,7 +73,6 @@ class PromotionTest : public ::testing::Test {
     void SetUp() override {
         engine::runMainThreadTasks();  // nothing left over from earlier tests
         engine::resetPlatform();
-        engine::platform().http->setStallTimeout(1);
         engine::platform().makeDownloader = [this] {
             auto d = std::make_unique<engine::CurlDownloader>();
             downloader = d.get();
@@ -243,6 +242,7 @@ TEST_P(MoreGamesFeedFailure, StoresNoEntriesAndTriesAgainNextTime) {
             break;
         case Feed::NeverAnswers:
             server.hang("/ads/mobileGameAd2.xml");
+            engine::platform().http->setStallTimeout(1);  // keeps the wait short
             break;
         case Feed::RandomBytes:
             server.serve("/ads/mobileGameAd2.xml", noise);

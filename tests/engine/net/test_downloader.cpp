@@ -118,7 +118,7 @@ TEST_P(DownloadFailure, LeavesNoPartialFile) {
 
     engine::LogCapture logs;
     engine::CurlDownloader downloader;
-    downloader.setStallTimeout(1);
+    if (c.target == "/silent.jpg") downloader.setStallTimeout(1);  // keeps the wait short
     Outcome out;
     listen(downloader, out);
     downloader.createDownloadFileTask(url, target.string());

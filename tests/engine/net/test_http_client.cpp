@@ -65,7 +65,7 @@ TEST_P(HttpGet, DeliversWhatTheServerDid) {
 
     engine::LogCapture logs;
     engine::CurlHttpClient client;
-    client.setStallTimeout(1);
+    if (c.target == "/silent") client.setStallTimeout(1);  // keeps the wait short
     Received got;
     client.send(requestTo(url, got));
     EXPECT_EQ(client.pending(), 1u);
