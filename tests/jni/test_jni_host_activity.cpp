@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <future>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/jni/JniHostActivity.h"
 
@@ -18,11 +21,14 @@ namespace {
 
 std::mutex g_outputMutex;
 std::string g_output;
+std::atomic<bool> g_echoVmOutput{true};
 
+// Kept for the tests to read, and still shown on standard error (a VM crash report included).
 jint JNICALL captureVmOutput(FILE*, const char* format, va_list args) {
     char buffer[4096];
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     if (n > 0) {
+        if (g_echoVmOutput) std::fputs(buffer, stderr);
         std::lock_guard lock(g_outputMutex);
         g_output.append(buffer,
                         std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
@@ -261,9 +267,11 @@ TEST_F(JniHostTest, NoLocalReferenceOutlivesACall) {
 
 // The check above is only worth something if the VM really reports a leak here.
 TEST_F(JniHostTest, TheCheckedVmReportsLeakedLocalReferences) {
+    g_echoVmOutput = false;  // the warning is expected: keep it out of the log
     ASSERT_EQ(env_->PushLocalFrame(16), JNI_OK);
     for (int i = 0; i < 64; ++i) env_->NewStringUTF("leaked");
     env_->PopLocalFrame(nullptr);
+    g_echoVmOutput = true;
 
     EXPECT_NE(takeVmOutput().find("JNI local refs"), std::string::npos);
 }
