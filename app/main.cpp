@@ -1,7 +1,99 @@
-// brightkeep: runs the game (the start-up wiring grows with the game).
+// brightkeep: runs the game in a window, or headless (scripted, autoplay or plain).
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("brightkeep: the game is not built yet");
-    return 0;
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/director/Director.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/platform/Platform.h"
+#include "engine/runner/ScriptRunner.h"
+#include "engine/store/SqliteStore.h"
+#include "promotion/PromotionConfig.h"
+
+#ifndef BRIGHTKEEP_ASSETS
+#define BRIGHTKEEP_ASSETS "assets"
+#endif
+#ifndef BRIGHTKEEP_VERSION
+#define BRIGHTKEEP_VERSION "0.1.0"
+#endif
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+std::string bundledAssets(const char* argv0) {
+    // Beside an installed binary first, then the source tree it was built from.
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (fs::is_directory(p / "scenes", ec)) return p.string();
+    }
+    (void)argv0;
+    return BRIGHTKEEP_ASSETS;
+}
+
+int finish(int status) {
+    trace::emit("quit", {{"status", status}});
+    trace::close();
+    return status;
+}
+
+int runHeadless(const CommandLine& cl) {
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    if (!cl.script.empty()) {
+        std::ifstream in(cl.script);
+        if (!in) {
+            log("RUNNER: cannot read the script %s", cl.script.c_str());
+            return finish(2);
+        }
+        ScriptRunner runner;
+        runner.run(in);
+        if (runner.errorCount() > 0) return finish(3);
+        return finish(Director::instance().exitStatus());
+    }
+    const double seconds = cl.seconds >= 0 ? cl.seconds : 60.0;
+    std::printf("brightkeep: headless run of %.0f s of game time\n", seconds);
+    headless::advance(seconds);
+    return finish(Director::instance().exitStatus());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::fprintf(stderr, "brightkeep: %s\n%s", error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("brightkeep %s\n", BRIGHTKEEP_VERSION);
+        return 0;
+    }
+    if (!cl.trace.empty() && !trace::open(cl.trace)) return 2;
+
+    FileUtils& files = FileUtils::instance();
+    files.setAssetRoot(cl.assets.empty() ? bundledAssets(argv[0]) : cl.assets);
+    const std::string data = cl.data.empty() ? defaultDataFolder() : cl.data;
+    files.setWritablePath(data + "/files");
+    platform().store = SqliteStore::open(data + "/settings.sqlite3");
+    if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
+    if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);
+
+    return runHeadless(cl);
 }

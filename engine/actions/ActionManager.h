@@ -17,6 +17,11 @@ public:
     static void reset();
     static std::size_t registeredNodeCount();
 
+    // While a frame is being run, a newly run action starts counting with the next frame: its
+    // time begins when the frame that ran it ends.
+    static void setInFrame(bool inFrame);
+    static bool inFrame();
+
 private:
     friend class Node;
     static void registerForActions(Node* node);

@@ -62,14 +62,19 @@ float Director::transitionDarkness() const {
 
 void Director::stepFrame() {
     if (!animating_) return;
-    runMainThreadTasks();
-    deliverInput();
-    ActionManager::tick(interval_);
+    // The clock reads the time this frame reaches, so what happens in it is stamped with it.
+    time_ += interval_;
+    ActionManager::setInFrame(true);
+    // The fade advances before anything else, so one started during a frame counts from the
+    // next and ends on the frame that completes its duration.
     if (outgoing_) {
         fadeElapsed_ += interval_;
         if (fadeElapsed_ >= fadeDuration_ - kTimeEpsilon) finishTransition();
     }
-    time_ += interval_;
+    runMainThreadTasks();
+    deliverInput();
+    ActionManager::tick(interval_);
+    ActionManager::setInFrame(false);
     ++frames_;
 }
 

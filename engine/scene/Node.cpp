@@ -21,9 +21,12 @@ Registry& registry() {
 }
 }  // namespace
 
+bool g_inFrame = false;
+
 struct Node::RunningAction {
     ActionPtr action;
     bool removed = false;
+    bool fresh = false;  // run during the current frame: first step in the next one
 };
 
 std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
@@ -200,7 +203,7 @@ Rect Node::getWorldBoundingBox() const {
 void Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return;
     action->startWithTarget(this);
-    actions_.push_back(std::make_shared<RunningAction>(RunningAction{std::move(action)}));
+    actions_.push_back(std::make_shared<RunningAction>(RunningAction{std::move(action), false, g_inFrame}));
     if (!registeredForActions_) ActionManager::registerForActions(this);
 }
 
@@ -250,6 +253,10 @@ void ActionManager::tick(double dt) {
         batch = node->actions_;
         for (auto& ra : batch) {
             if (ra->removed) continue;
+            if (ra->fresh) {
+                ra->fresh = false;
+                continue;
+            }
             ra->action->step(dt);
             if (!ra->removed && ra->action->isDone()) {
                 ra->removed = true;
@@ -284,5 +291,9 @@ void ActionManager::reset() {
 }
 
 std::size_t ActionManager::registeredNodeCount() { return registry().actionNodes.size(); }
+
+void ActionManager::setInFrame(bool inFrame) { g_inFrame = inFrame; }
+
+bool ActionManager::inFrame() { return g_inFrame; }
 
 }  // namespace engine

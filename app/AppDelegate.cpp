@@ -1,0 +1,38 @@
+#include "app/AppDelegate.h"
+
+#include "app/Settings.h"
+#include "app/Splash.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/director/Director.h"
+#include "promotion/Promotion.h"
+
+using namespace engine;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director& director = Director::instance();
+    if (!director.hasView()) director.createView("thisGame");
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 30.0);
+    director.setDesignResolution({960.f, 640.f}, ResolutionPolicy::ExactFit);
+
+    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        FileUtils::instance().addSearchPath(folder);
+
+    // The loading screen writes its own keys while it is built, before the launch flags.
+    auto scene = Splash::createScene();
+
+    settings::setDownloadBigBanner(false);
+    settings::setDownloadmoreapps(false);
+    settings::setDDone(false);
+    settings::setExitVisible(false);
+
+    Promotion::getInstance()->callforMoreApps();
+    Promotion::getInstance()->callForLinks();
+
+    director.runWithScene(std::move(scene));
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { Director::instance().startAnimation(); }

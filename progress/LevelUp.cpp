@@ -1,0 +1,141 @@
+#include "progress/LevelUp.h"
+
+#include "app/Factory.h"
+#include "app/NodeUtil.h"
+#include "app/Settings.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Trace.h"
+#include "engine/director/Director.h"
+#include "engine/layout/Layout.h"
+#include "engine/layout/Timeline.h"
+#include "engine/scene/Menu.h"
+#include "levels/Levels.h"
+#include "promotion/GamePlay.h"
+#include "ui/MainMenu.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kSelection = "sounds/selection.mp3";
+}
+
+std::shared_ptr<LevelUp> LevelUp::createLevelUp(Menu* menu, Node* parent, int level) {
+    return create(menu, parent, level);
+}
+
+std::shared_ptr<LevelUp> LevelUp::create(Menu* menu, Node* parent, int level) {
+    return game::createInitialised<LevelUp>(menu, parent, level);
+}
+
+bool LevelUp::init(Menu* menu, Node* parent, int level) {
+    if (!Layer::init()) return false;
+    parentLayer_ = parent;
+    level_ = level;
+    listener_ = TouchOneByOneListener::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    touchEnabled_ = false;
+    moreGamesOpen_ = false;
+
+    auto root = loadLayout("levelUpMenu.csb");
+    root_ = root.get();
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    root->setPosition(480.f, 320.f);
+    root->setAnchorPoint({0.5f, 0.5f});
+    root->setScale(1.f);
+    addChild(root, 15);
+    root->setGlobalZOrder(10.f);
+    timeline_ = loadTimeline("levelUpMenu.csb");
+    root_->runAction(timeline_);
+
+    home_ = game::child(root_, "home");
+    replay_ = game::child(root_, "replay");
+    next_ = game::child(root_, "next");
+    popup_ = game::child(root_, "popup");
+    text_ = game::child(popup_, "Text");
+    moreGames_ = game::child(root_, "moreGames");
+    heart0_ = game::child(root_, "heart0");
+    heart1_ = game::child(root_, "heart1");
+    star_ = game::child(root_, "star");
+    for (Node* p : {heart0_, heart1_, star_}) game::stopEmitting(p);
+    return true;
+}
+
+void LevelUp::onEnter() {
+    Layer::onEnter();
+    trace::emit("layer", {{"name", "LevelUp"}});
+}
+
+void LevelUp::showLevel() {
+    runAction(sequence({
+        callFunc([this] {
+            music_.playEffect("sounds/when-sparkles-drop.mp3");
+            timeline_->play("ToyRewardGiven", false);
+        }),
+        delayTime(0.33),
+        callFunc([this] { game::restartEmitting(heart0_); }),
+        delayTime(0.15),
+        callFunc([this] { game::restartEmitting(heart1_); }),
+        delayTime(1.0),
+        callFunc([this] {
+            game::restartEmitting(star_);
+            music_.playEffect("sounds/congratulation.mp3");
+            timeline_->play("TextAni", true);
+            touchEnabled_ = true;
+        }),
+    }));
+}
+
+Node* LevelUp::returnAppppromotion() {
+    if (moreGames_) moreGames_->setVisible(true);
+    return moreGames_;
+}
+
+void LevelUp::returncapture() {
+    if (text_) text_->setVisible(false);
+    if (Node* last = game::child(popup_, "Text1")) last->setVisible(true);
+    if (next_) next_->setVisible(false);
+}
+
+void LevelUp::runSceneNumber(int level) {
+    if (auto scene = createLevelScene(level)) music_.runScene(scene);
+}
+
+bool LevelUp::onTouchBegan(Touch& touch) {
+    if (!touchEnabled_ || !root_) return false;
+    const Vec2 p = root_->convertToNodeSpace(touch.getLocation());
+    music_.playEffect(kSelection);
+    auto& dispatcher = Director::instance().getEventDispatcher();
+    if (game::hits(home_, p)) {
+        dispatcher.removeAllEventListeners();
+        music_.runScene(MainMenu::createScene());
+    } else if (game::hits(replay_, p)) {
+        dispatcher.removeAllEventListeners();
+        runSceneNumber(level_);
+    } else if (game::hitsIfVisible(next_, p)) {
+        dispatcher.removeAllEventListeners();
+        runSceneNumber(level_ + 1);
+    }
+    if (game::hits(moreGames_, p)) {
+        settings::levelCount();
+        moreGamesOpen_ = true;
+        music_.stopAllEffect();
+        music_.playEffect(kSelection);
+        settings::setMoreAppClick(false);
+        if (auto layer = GamePlay::scene(1, 2)) addChild(layer, 31);
+        moreappCheck();
+    }
+    return false;
+}
+
+void LevelUp::moreappCheck() {
+    if (settings::moreAppClick()) {
+        moreGamesOpen_ = false;
+        return;
+    }
+    runAction(sequence({delayTime(2.0), callFunc([this] { moreappCheck(); })}));
+}

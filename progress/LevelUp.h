@@ -1,0 +1,52 @@
+// The level-complete dialog: a short celebration, then home, replay, next (none after the
+// last level) and more games. It never claims a touch, so the level below sees them too.
+#pragma once
+
+#include <memory>
+
+#include "engine/events/Events.h"
+#include "engine/scene/Scene.h"
+#include "ui/Music.h"
+
+namespace engine {
+class Menu;
+class Timeline;
+}  // namespace engine
+
+class LevelUp : public engine::Layer {
+public:
+    static std::shared_ptr<LevelUp> createLevelUp(engine::Menu* menu, engine::Node* parent, int level);
+    static std::shared_ptr<LevelUp> create(engine::Menu* menu, engine::Node* parent, int level);
+    bool init(engine::Menu* menu, engine::Node* parent, int level);
+    void onEnter() override;
+
+    void showLevel();
+    engine::Node* returnAppppromotion();
+    void returncapture();
+    void runSceneNumber(int level);
+    void moreappCheck();
+
+    bool touchEnabled() const { return touchEnabled_; }
+    int level() const { return level_; }
+
+private:
+    bool onTouchBegan(engine::Touch& touch);
+
+    Music music_;
+    std::shared_ptr<engine::TouchOneByOneListener> listener_;
+    engine::Node* parentLayer_ = nullptr;
+    int level_ = 1;
+    engine::Node* root_ = nullptr;
+    std::shared_ptr<engine::Timeline> timeline_;
+    engine::Node* home_ = nullptr;
+    engine::Node* replay_ = nullptr;
+    engine::Node* next_ = nullptr;
+    engine::Node* moreGames_ = nullptr;
+    engine::Node* popup_ = nullptr;
+    engine::Node* text_ = nullptr;
+    engine::Node* heart0_ = nullptr;
+    engine::Node* heart1_ = nullptr;
+    engine::Node* star_ = nullptr;
+    bool touchEnabled_ = false;
+    bool moreGamesOpen_ = false;
+};

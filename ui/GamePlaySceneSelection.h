@@ -1,0 +1,49 @@
+// Level selection: four level buttons with their girls, home, the sound switch, the exit
+// dialog and the interstitial overlay on entry. The buttons come alive 1 s after the fade.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/events/Events.h"
+#include "engine/scene/Scene.h"
+#include "promotion/loadAd.h"
+
+namespace engine {
+class ParticleSystem;
+class Sprite;
+class Timeline;
+}  // namespace engine
+class exitMenu;
+
+class GamePlaySceneSelection : public engine::Layer {
+public:
+    static constexpr int kLevels = 4;
+
+    static std::shared_ptr<engine::Scene> createScene();
+    static std::shared_ptr<GamePlaySceneSelection> create();
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void moreappCheck();
+
+private:
+    bool onTouchBegan(engine::Touch& touch);
+    void onTouchMoved(engine::Touch& touch);
+    void onTouchEnded(engine::Touch& touch);
+
+    loadAd music_;
+    std::shared_ptr<engine::TouchOneByOneListener> touchListener_;
+    exitMenu* exitDialog_ = nullptr;
+    engine::Node* root_ = nullptr;
+    std::shared_ptr<engine::Timeline> rootTimeline_;
+    engine::Node* apppromotionbtn_ = nullptr;
+    std::array<engine::Node*, kLevels> buttons_{};
+    std::array<std::shared_ptr<engine::Timeline>, kLevels> buttonTimelines_;
+    std::array<engine::Node*, kLevels> girls_{};
+    std::array<std::shared_ptr<engine::Timeline>, kLevels> girlTimelines_;
+    engine::Sprite* home_ = nullptr;
+    std::shared_ptr<engine::ParticleSystem> trail_;
+    bool busy_ = false;
+    std::array<bool, kLevels> levelEnabled_{};
+};
