@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
@@ -60,6 +61,18 @@ int runHeadless(const CommandLine& cl) {
         runner.run(in);
         if (runner.errorCount() > 0) return finish(3);
         return finish(Director::instance().exitStatus());
+    }
+    if (cl.autoplay) {
+        Autoplay bot([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        if (!bot.run()) {
+            std::fprintf(stderr, "brightkeep: autoplay stopped: %s\n", bot.failure().c_str());
+            return finish(1);
+        }
+        std::printf("autoplay: reached the end of the last level\n");
+        return finish(0);
     }
     const double seconds = cl.seconds >= 0 ? cl.seconds : 60.0;
     std::printf("brightkeep: headless run of %.0f s of game time\n", seconds);

@@ -805,8 +805,13 @@ CleaningLevel::Offer CleaningLevel::currentOffer() const {
         o.pick = tickBtn_;
         return o;
     }
+    // The picker is on offer once the decoration screen has come in and stopped moving.
+    const Rect screen{0.f, 0.f, 960.f, 640.f};
     for (std::size_t k = 0; k < decoTargetOpen_.size(); ++k) {
-        if (!decoTargetOpen_[k]) continue;
+        Node* button = categoryButtons_[k];
+        if (!decoTargetOpen_[k] || !button || main_->isPlaying() ||
+            !screen.containsPoint(button->getWorldBoundingBox().center()))
+            continue;
         o.kind = Offer::Kind::Decoration;
         o.pick = categoryButtons_[k];
         o.target = dropTargets_[k];

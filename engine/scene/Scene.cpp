@@ -18,8 +18,9 @@ Scene::Scene() {
     setAnchorPoint({0.f, 0.f});
 }
 
-void Scene::onEnter() {
-    Node::onEnter();
+// A scene counts as on stage once its entry fade is over and the old scene is gone.
+void Scene::onEnterTransitionDidFinish() {
+    Node::onEnterTransitionDidFinish();
     if (!getName().empty()) trace::emit("scene", {{"name", getName()}});
 }
 

@@ -16,7 +16,7 @@ public:
     Scene();
 
     PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
-    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
 
 private:
     std::unique_ptr<PhysicsWorld> physics_;

@@ -1,0 +1,25 @@
+// The autoplay bot: plays the game as a child would, through touch events only, from the
+// main menu through every level that exists. It reads what is on offer from each level's
+// own tables, so new levels need nothing here.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class Autoplay {
+public:
+    // `report` receives one line per finished level ("level 1: 171.2 s").
+    explicit Autoplay(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
+
+    // Plays from the running main menu (or loading screen). True when the last existing level
+    // was finished and its level-complete dialog answered.
+    bool run();
+    const std::string& failure() const { return failure_; }
+
+private:
+    bool fail(std::string why);
+    bool playLevel(int number);
+
+    std::function<void(const std::string&)> report_;
+    std::string failure_;
+};
