@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Trace.h"
 #include "engine/net/Url.h"
+#include "engine/net/WorkerPool.h"
 
 namespace engine {
 namespace net {
@@ -39,10 +39,14 @@ const char* toString(DownloadError error) {
 }
 
 namespace {
+std::size_t g_totalPending = 0;  // main thread only
+
 void deliverOutcome(net::DownloaderState& state, std::uint64_t id, bool ok, DownloadError code,
                     const std::string& message) {
     auto node = state.inFlight.extract(id);
-    if (node.empty() || !state.owner) return;
+    if (node.empty()) return;
+    --g_totalPending;
+    if (!state.owner) return;
     const DownloadTask& task = node.mapped();
     trace::emit("download_done",
                 {{"url", task.requestURL}, {"path", task.storagePath}, {"ok", ok}});
@@ -62,6 +66,8 @@ Downloader::Downloader() : state_(std::make_shared<net::DownloaderState>()) {
 
 Downloader::~Downloader() {
     state_->owner = nullptr;
+    g_totalPending -= state_->inFlight.size();
+    state_->inFlight.clear();
 }
 
 void Downloader::setOnFileTaskSuccess(SuccessCallback callback) {
@@ -84,6 +90,10 @@ std::size_t Downloader::pending() const {
     return state_->inFlight.size();
 }
 
+std::size_t Downloader::totalPending() {
+    return g_totalPending;
+}
+
 void Downloader::createDownloadFileTask(std::string url, std::string storagePath,
                                         std::string identifier) {
     trace::emit("download", {{"url", url}, {"path", storagePath}});
@@ -92,9 +102,10 @@ void Downloader::createDownloadFileTask(std::string url, std::string storagePath
     const bool fetchable = net::isFetchableUrl(url);
     state_->inFlight.emplace(
         id, DownloadTask{std::move(url), std::move(storagePath), std::move(identifier)});
+    ++g_totalPending;
 
     Finish finish = [state = state_, id](Outcome outcome) {
-        postToMainThread([state, id, outcome = std::move(outcome)] {
+        net::postToMainThreadUnlessExiting([state, id, outcome = std::move(outcome)] {
             deliverOutcome(*state, id, outcome.ok, outcome.code, outcome.message);
         });
     };

@@ -63,6 +63,9 @@ class Downloader {
 
     // Downloads under way or whose callback has not yet run on the main thread.
     std::size_t pending() const;
+    // The same over every live downloader, including ones the game keeps to itself (the
+    // runner's "settle").
+    static std::size_t totalPending();
 
     static constexpr std::size_t kMaxFileBytes = 32u << 20;
 

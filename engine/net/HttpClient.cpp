@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Trace.h"
 #include "engine/net/Url.h"
+#include "engine/net/WorkerPool.h"
 
 namespace engine {
 namespace net {
@@ -20,9 +20,13 @@ struct ClientState {
 }  // namespace net
 
 namespace {
+std::size_t g_totalPending = 0;  // main thread only
+
 void deliver(net::ClientState& state, std::uint64_t id, HttpResponse& response) {
     auto node = state.inFlight.extract(id);
-    if (node.empty() || !state.owner) return;
+    if (node.empty()) return;
+    --g_totalPending;
+    if (!state.owner) return;
     HttpRequest& request = node.mapped();
     response.url = request.url;
     response.tag = request.tag;
@@ -41,6 +45,8 @@ HttpClient::HttpClient() : state_(std::make_shared<net::ClientState>()) {
 
 HttpClient::~HttpClient() {
     state_->owner = nullptr;
+    g_totalPending -= state_->inFlight.size();
+    state_->inFlight.clear();
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) {
@@ -55,16 +61,21 @@ std::size_t HttpClient::pending() const {
     return state_->inFlight.size();
 }
 
+std::size_t HttpClient::totalPending() {
+    return g_totalPending;
+}
+
 void HttpClient::send(HttpRequest request) {
     trace::emit("http", {{"url", request.url}});
     const std::uint64_t id = state_->nextId++;
     Transfer transfer{request.url, connectTimeout_, stallTimeout_};
     const bool fetchable = net::isFetchableUrl(request.url);
     state_->inFlight.emplace(id, std::move(request));
+    ++g_totalPending;
 
     // Called on a worker thread: it only hands the response over.
     Finish finish = [state = state_, id](HttpResponse response) {
-        postToMainThread([state, id, response = std::move(response)]() mutable {
+        net::postToMainThreadUnlessExiting([state, id, response = std::move(response)]() mutable {
             deliver(*state, id, response);
         });
     };

@@ -57,6 +57,8 @@ class HttpClient {
 
     // Requests under way or whose callback has not yet run on the main thread.
     std::size_t pending() const;
+    // The same over every live client (the runner's "settle").
+    static std::size_t totalPending();
 
     static constexpr std::size_t kMaxBodyBytes = 8u << 20;
 

@@ -10,14 +10,15 @@
 namespace engine::net {
 namespace {
 // Its own generator: the game's std::rand sequence must not move because a file was fetched.
+// Never destroyed, as a worker may still be starting a download while the process exits.
 std::string uniqueSuffix() {
-    static std::mutex mutex;
-    static std::mt19937_64 generator{std::random_device{}()};
+    static auto* mutex = new std::mutex;
+    static auto* generator = new std::mt19937_64(std::random_device{}());
     static std::atomic<unsigned> counter{0};
     std::uint64_t value;
     {
-        std::lock_guard lock(mutex);
-        value = generator();
+        std::lock_guard lock(*mutex);
+        value = (*generator)();
     }
     char text[48];
     std::snprintf(text, sizeof text, ".part-%012llx%04x",

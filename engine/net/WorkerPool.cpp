@@ -1,8 +1,53 @@
 #include "engine/net/WorkerPool.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/MainThread.h"
+
 namespace engine::net {
+namespace {
+struct Registry {
+    std::mutex mutex;
+    std::vector<WorkerPool*> pools;
+    bool exiting = false;
+};
+// Never destroyed: workers still reach it while the process exits.
+Registry& registry() {
+    static Registry* r = new Registry;
+    return *r;
+}
+// Registered after the main-thread queue exists, so it runs before that queue is destroyed.
+void onExit() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.exiting = true;
+    for (WorkerPool* pool : r.pools) pool->stopForExit();
+}
+}  // namespace
+
+bool postToMainThreadUnlessExiting(std::function<void()> task) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (r.exiting) return false;
+    postToMainThread(std::move(task));
+    return true;
+}
+
+WorkerPool::WorkerPool(std::size_t threads) : size_(threads == 0 ? 1 : threads) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(onExit); });
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.pools.push_back(this);
+}
 
 WorkerPool::~WorkerPool() {
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        r.pools.erase(std::remove(r.pools.begin(), r.pools.end(), this), r.pools.end());
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -10,6 +55,14 @@ WorkerPool::~WorkerPool() {
     }
     wake_.notify_all();
     for (auto& t : threads_) t.join();
+}
+
+void WorkerPool::stopForExit() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
 }
 
 void WorkerPool::submit(Job job) {

@@ -15,16 +15,19 @@ namespace engine::net {
 
 class WorkerPool {
   public:
-    // A job is told through `stopping` that the pool is shutting down, so a long transfer
-    // can give up early instead of holding up the join.
+    // A job is told through `stopping` that the pool is shutting down (or the process is
+    // exiting), so a long transfer can give up early instead of holding anyone up.
     using Job = std::function<void(const std::atomic<bool>& stopping)>;
 
-    explicit WorkerPool(std::size_t threads) : size_(threads == 0 ? 1 : threads) {}
+    explicit WorkerPool(std::size_t threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void submit(Job job);
+
+    // Called once the process starts exiting: every job is told to stop, no new one starts.
+    void stopForExit();
 
   private:
     void run();
@@ -37,5 +40,10 @@ class WorkerPool {
     std::size_t busy_ = 0;
     std::atomic<bool> stopping_{false};
 };
+
+// Posts a worker's result to the main thread, unless the process is exiting: pools that
+// live for the whole run (the promotion client's) still have threads then, and the
+// main-thread queue may already be gone. Returns whether the task was posted.
+bool postToMainThreadUnlessExiting(std::function<void()> task);
 
 }  // namespace engine::net

@@ -208,6 +208,7 @@ TEST_F(DownloadTest, CannedDownloaderWritesThroughThePartFile) {
     web->serve("http://pics.test/b.jpg", "", 500);
     engine::CannedDownloader downloader(web);
     engine::LogCapture logs;
+    const std::size_t before = engine::Downloader::totalPending();
     int ok = 0, failed = 0;
     downloader.setOnFileTaskSuccess([&](const DownloadTask&) { ++ok; });
     downloader.setOnTaskError(
@@ -216,7 +217,9 @@ TEST_F(DownloadTest, CannedDownloaderWritesThroughThePartFile) {
     downloader.createDownloadFileTask("http://pics.test/b.jpg", (dir / "b.jpg").string());
     downloader.createDownloadFileTask("http://pics.test/c.jpg", (dir / "c.jpg").string());
     EXPECT_EQ(ok + failed, 0);
+    EXPECT_EQ(engine::Downloader::totalPending(), before + 3);
     engine::runMainThreadTasks();
+    EXPECT_EQ(engine::Downloader::totalPending(), before);
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(readFile(dir / "a.jpg"), "canned bytes");

@@ -144,6 +144,7 @@ TEST(HttpClientDelivery, ResponseForADestroyedClientIsDropped) {
     server.serve("/a", "a");
     bool called = false;
     engine::runMainThreadTasks();
+    const std::size_t before = HttpClient::totalPending();
     {
         engine::CurlHttpClient client;
         client.send({server.url("/a"), "", [&](HttpClient&, HttpResponse&) { called = true; }});
@@ -151,6 +152,7 @@ TEST(HttpClientDelivery, ResponseForADestroyedClientIsDropped) {
         while (engine::pendingMainThreadTasks() == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    EXPECT_EQ(HttpClient::totalPending(), before);  // settling never waits for it
     engine::runMainThreadTasks();
     EXPECT_FALSE(called);
 }
@@ -182,6 +184,7 @@ TEST(CannedHttpClient, AnswersFromItsTableThroughTheQueue) {
     engine::CannedHttpClient client(web);
     engine::LogCapture logs;
 
+    const std::size_t before = HttpClient::totalPending();
     std::vector<std::pair<int, bool>> got;
     auto record = [&](HttpClient&, HttpResponse& r) { got.emplace_back(r.status, r.succeeded); };
     client.send({"http://feeds.test/a.xml", "", record});
@@ -189,9 +192,11 @@ TEST(CannedHttpClient, AnswersFromItsTableThroughTheQueue) {
     client.send({"http://feeds.test/unknown", "", record});
     EXPECT_TRUE(got.empty());
     EXPECT_EQ(client.pending(), 3u);
+    EXPECT_EQ(HttpClient::totalPending(), before + 3);
     engine::runMainThreadTasks();
     EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{200, true}, {502, false}, {0, false}}));
     EXPECT_EQ(client.pending(), 0u);
+    EXPECT_EQ(HttpClient::totalPending(), before);
     EXPECT_EQ(logs.lines().size(), 2u);
 }
 
