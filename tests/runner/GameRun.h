@@ -1,0 +1,83 @@
+// Runs the real `brightkeep` binary headless on a script with the bundled pack, in a data
+// folder of its own, and reads back its trace.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct GameRun {
+    int status = -1;
+    std::vector<nlohmann::json> events;
+
+    std::vector<nlohmann::json> all(const std::string& ev) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events)
+            if (e["ev"] == ev) out.push_back(e);
+        return out;
+    }
+    // The first event of this kind whose fields include `match`, or null.
+    nlohmann::json first(const std::string& ev, const nlohmann::json& match = nlohmann::json::object(),
+                         double after = -1.0) const {
+        for (const auto& e : events) {
+            if (e["ev"] != ev || e["t"].get<double>() < after) continue;
+            bool ok = true;
+            for (auto it = match.begin(); it != match.end(); ++it)
+                ok &= e.contains(it.key()) && e[it.key()] == it.value();
+            if (ok) return e;
+        }
+        return nullptr;
+    }
+    double timeOf(const std::string& ev, const nlohmann::json& match = nlohmann::json::object(),
+                  double after = -1.0) const {
+        auto e = first(ev, match, after);
+        return e.is_null() ? -1.0 : e["t"].get<double>();
+    }
+    // Store writes of `key`, in order.
+    std::vector<nlohmann::json> writes(const std::string& key) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : all("store"))
+            if (e["key"] == key) out.push_back(e);
+        return out;
+    }
+};
+
+// A data folder that lives for one test (two runs may share it to see what persists).
+class DataFolder {
+public:
+    DataFolder() {
+        char tmpl[] = "/tmp/bk-game-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~DataFolder() { std::filesystem::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline GameRun runGame(const std::string& script, const std::string& data,
+                       const std::string& extraArgs = "") {
+    const std::string scriptPath = data + "/script.txt";
+    const std::string tracePath = data + "/trace.jsonl";
+    std::ofstream(scriptPath) << script;
+    const std::string cmd = std::string(BK_BINARY) + " --headless --data " + data + " --script " + scriptPath +
+                            " --trace " + tracePath + " " + extraArgs + " > " + data + "/out.txt 2>&1";
+    GameRun run;
+    const int rc = std::system(cmd.c_str());
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
+    return run;
+}
+
+}  // namespace test
