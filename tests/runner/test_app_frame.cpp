@@ -11,7 +11,7 @@ namespace {
 
 // The main menu has finished its entry sequence at about 3.5 + 0.5 + 2.9 s.
 constexpr const char* kToMenu = "wait 7\n";
-constexpr const char* kToSelection = "wait 7\ntap @playBtn\nwait 2.5\n";
+constexpr const char* kToSelection = "wait 7\ntap @playBtn\nwait 3.5\n";
 
 TEST(Launch, LoadingScreenHandsOverToTheMenuAndTheLaunchKeysAreWrittenInOrder) {
     DataFolder data;
@@ -72,7 +72,7 @@ TEST(LevelSelection, ButtonsComeAliveOneSecondAfterTheFade) {
 
 TEST(LevelSelection, HomeReturnsToTheMenu) {
     DataFolder data;
-    auto run = runGame(std::string(kToMenu) + "tap @playBtn\nwait 1.5\ntap 460 35\nwait 2\n", data.path());
+    auto run = runGame(std::string(kToMenu) + "tap @playBtn\nwait 2.2\ntap 460 35\nwait 2\n", data.path());
     const double selection = run.timeOf("scene", {{"name", "GamePlaySceneSelection"}});
     ASSERT_GT(selection, 0.0);
     EXPECT_GT(run.timeOf("scene", {{"name", "MainMenu"}}, selection), selection);
