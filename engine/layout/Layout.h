@@ -1,0 +1,25 @@
+// Layout files (".csb", JSON text; docs/layout-format.md): the node trees screens are built
+// from, and the lookup of nodes inside them by path.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// Builds a fresh node tree from the layout file (sprites, particle systems and nested layouts
+// included). Always returns a node: a missing or broken file gives an empty Node after one
+// log line "LAYOUT: [file] ...". Parsed files are cached, so loading a file again only builds
+// nodes. Main thread only.
+std::shared_ptr<Node> loadLayout(std::string_view file);
+
+// Forgets every parsed file (trees already built are not affected).
+void clearLayoutCache();
+
+// The node at a path of child names below root: "" is root itself, "a/b" is child "b" of
+// root's child "a" (the first of each name). Null when root is null or a name is missing.
+Node* findNode(Node* root, std::string_view path);
+
+}  // namespace engine
