@@ -13,6 +13,8 @@
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/net/Downloader.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/store/SqliteStore.h"
@@ -57,7 +59,7 @@ int runHeadless(const CommandLine& cl) {
             log("RUNNER: cannot read the script %s", cl.script.c_str());
             return finish(2);
         }
-        ScriptRunner runner;
+        ScriptRunner runner({[] { return HttpClient::totalPending() + Downloader::totalPending(); }});
         runner.run(in);
         if (runner.errorCount() > 0) return finish(3);
         return finish(Director::instance().exitStatus());

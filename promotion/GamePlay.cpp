@@ -54,8 +54,11 @@ bool GamePlay::init() {
     downloaded_ = settings::downloadmoreapps();
     log("check 99 : %d", downloaded_);
     if (downloaded_) {
-        for (int i = 0; i < kSlots; ++i)
-            if (auto* s = dynamic_cast<Sprite*>(slots_[i])) s->setTexture(settings::imagePathMoregameName(i));
+        // A slot the feed had no picture for keeps the layout's own.
+        for (int i = 0; i < kSlots; ++i) {
+            const std::string path = settings::imagePathMoregameName(i);
+            if (auto* s = dynamic_cast<Sprite*>(slots_[i]); s && !path.empty()) s->setTexture(path);
+        }
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
@@ -9,14 +8,8 @@
 
 namespace engine {
 namespace {
-// Drawing order of every node under root: later is drawn on top (global z first).
-void collectOrder(const Node* n, std::vector<std::pair<const Node*, std::size_t>>& out) {
-    const auto& kids = n->getChildren();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectOrder(kids[i].get(), out);
-    out.emplace_back(n, out.size());
-    for (; i < kids.size(); ++i) collectOrder(kids[i].get(), out);
-}
+// Numbers every node under n in drawing order: later is drawn on top.
+void rankInDrawingOrder(Node* n, std::uint32_t& next);
 }  // namespace
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& l,
@@ -69,6 +62,8 @@ void EventDispatcher::purge() {
     });
 }
 
+void EventDispatcher::setDrawRank(Node& n, std::uint32_t rank) { n.drawRank_ = rank; }
+
 void EventDispatcher::beginScene() {
     staleTouches_.insert(touchesDown_.begin(), touchesDown_.end());
     touchesDown_.clear();
@@ -81,35 +76,45 @@ bool EventDispatcher::isLive(const EventListener& l) const {
     return node && node->isRunning();
 }
 
-std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kind) const {
-    std::vector<std::shared_ptr<EventListener>> out;
-    for (const auto& l : listeners_)
-        if (l->kind() == kind && !l->removed_) out.push_back(l);
-    if (out.size() < 2) return out;
-
-    // Scene-graph listeners: rank by where their node is drawn (global z, then tree order).
-    std::unordered_map<const Node*, std::pair<float, std::size_t>> rank;
+const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(EventListener::Kind kind) {
+    if (orderBuffers_.size() < static_cast<std::size_t>(dispatching_)) orderBuffers_.resize(dispatching_);
+    auto& out = orderBuffers_[dispatching_ - 1];
+    out.clear();
     bool anySceneGraph = false;
-    for (const auto& l : out) anySceneGraph |= l->fixedPriority_ == 0;
-    if (anySceneGraph) {
-        std::vector<std::pair<const Node*, std::size_t>> order;
-        if (Node* scene = Director::instance().getRunningScene()) collectOrder(scene, order);
-        for (const auto& [n, i] : order) rank[n] = {n->getGlobalZOrder(), i};
+    for (const auto& l : listeners_) {
+        if (l->kind() != kind || l->removed_) continue;
+        out.push_back(l);
+        anySceneGraph |= l->fixedPriority_ == 0;
     }
-    auto key = [&](const std::shared_ptr<EventListener>& l) {
-        // (band, primary, secondary): band 0 negative fixed, 1 scene graph, 2 positive fixed.
-        if (l->fixedPriority_ < 0) return std::tuple<int, double, double>(0, l->fixedPriority_, double(l->addOrder_));
-        if (l->fixedPriority_ > 0) return std::tuple<int, double, double>(2, l->fixedPriority_, double(l->addOrder_));
+    if (out.size() < 2) return out;
+    if (anySceneGraph) {
+        std::uint32_t next = 1;
+        if (Node* scene = Director::instance().getRunningScene()) rankInDrawingOrder(scene, next);
+    }
+    // (band, primary, secondary): band 0 negative fixed, 1 scene graph, 2 positive fixed.
+    // Scene-graph listeners go topmost first: higher global z, then later in drawing order.
+    // The order of adding breaks ties, so the sort needs no stable (allocating) variant.
+    using Key = std::tuple<int, double, double, std::uint64_t>;
+    auto key = [](const std::shared_ptr<EventListener>& l) {
+        if (l->fixedPriority_ != 0)
+            return Key(l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, 0.0, l->addOrder_);
         auto node = l->node_.lock();
-        auto it = node ? rank.find(node.get()) : rank.end();
-        if (it == rank.end()) return std::tuple<int, double, double>(1, 0.0, 0.0);
-        // Topmost first: higher global z, then later in drawing order.
-        return std::tuple<int, double, double>(1, -it->second.first, -double(it->second.second));
+        if (!node || !node->isRunning()) return Key(1, 0.0, 0.0, l->addOrder_);
+        return Key(1, -node->getGlobalZOrder(), -static_cast<double>(node->drawRank_), l->addOrder_);
     };
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
     return out;
 }
+
+namespace {
+void rankInDrawingOrder(Node* n, std::uint32_t& next) {
+    const auto& kids = n->getChildren();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) rankInDrawingOrder(kids[i].get(), next);
+    EventDispatcher::setDrawRank(*n, next++);
+    for (; i < kids.size(); ++i) rankInDrawingOrder(kids[i].get(), next);
+}
+}  // namespace
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, const Touch& touch) {
     if (phase == TouchPhase::Began) {
@@ -148,7 +153,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Touch& touch) {
         }
     }
     if (!swallowed) {
-        const std::vector<Touch> set{t};
+        touchSet_.assign(1, t);
+        const std::vector<Touch>& set = touchSet_;
         for (const auto& base : ordered(EventListener::Kind::TouchAllAtOnce)) {
             auto& l = static_cast<TouchAllAtOnceListener&>(*base);
             if (!isLive(l)) continue;

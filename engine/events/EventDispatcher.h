@@ -4,6 +4,7 @@
 // inside a handler is safe: removed ones get nothing more, added ones wait for the next event.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -29,12 +30,18 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
     void dispatchAcceleration(const Acceleration& a);
 
+    static void setDrawRank(Node& n, std::uint32_t rank);
+
 private:
-    std::vector<std::shared_ptr<EventListener>> ordered(EventListener::Kind kind) const;
+    // The live listeners of one kind in the order they are asked, in a buffer reused by every
+    // dispatch at this depth (handlers may dispatch again), so a dispatch allocates nothing.
+    const std::vector<std::shared_ptr<EventListener>>& ordered(EventListener::Kind kind);
     bool isLive(const EventListener& l) const;
     void purge();
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
+    std::deque<std::vector<std::shared_ptr<EventListener>>> orderBuffers_;
+    std::vector<Touch> touchSet_;
     int dispatching_ = 0;
     std::uint64_t nextOrder_ = 1;
     std::set<int> touchesDown_;     // down in the current scene

@@ -125,6 +125,7 @@ protected:
 
 private:
     friend class ActionManager;
+    friend class EventDispatcher;
     void insertSorted(const Ptr& child);
     void detachChild(std::size_t index);
 
@@ -151,6 +152,7 @@ private:
     std::vector<std::shared_ptr<RunningAction>> actions_;
     bool registeredForActions_ = false;
     bool registeredForUpdate_ = false;
+    std::uint32_t drawRank_ = 0;  // position in drawing order, refreshed by each dispatch
 };
 
 }  // namespace engine
