@@ -1,6 +1,6 @@
 // A layout file's timeline: keyframed properties of named nodes, played in named frame ranges.
-// It is a forever action run on a node (normally the root built from the same file); its
-// tracks address nodes by path from that node and touch only the properties they animate.
+// It is a forever action run on one node at a time (normally the root built from the same
+// file); its tracks address nodes by path from that node and touch only what they animate.
 #pragma once
 
 #include <memory>
