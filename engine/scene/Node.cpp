@@ -246,11 +246,12 @@ void ActionManager::tick(double dt) {
     Registry& reg = registry();
     // Nodes registered during this tick wait for the next one.
     const std::size_t count = reg.actionNodes.size();
-    std::vector<std::shared_ptr<Node::RunningAction>> batch;
+    // Reused from frame to frame, so a frame allocates only when something new is run.
+    static std::vector<std::shared_ptr<Node::RunningAction>> batch;
     for (std::size_t i = 0; i < count && i < reg.actionNodes.size(); ++i) {
         std::shared_ptr<Node> node = reg.actionNodes[i].lock();
         if (!node || !node->running_ || node->actions_.empty()) continue;
-        batch = node->actions_;
+        batch.assign(node->actions_.begin(), node->actions_.end());
         for (auto& ra : batch) {
             if (ra->removed) continue;
             if (ra->fresh) {
@@ -265,6 +266,7 @@ void ActionManager::tick(double dt) {
             }
         }
     }
+    batch.clear();
     // Drop nodes that are gone or have nothing left to run.
     std::erase_if(reg.actionNodes, [](const std::weak_ptr<Node>& w) {
         auto n = w.lock();
