@@ -1,0 +1,54 @@
+// A counted rub move touches one opacity and one scale: it must not allocate. The whole test
+// binary's operator new counts while `g_counting` is set.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "levels/LevelFixture.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace engine;
+
+class RubAllocation : public test::Level1Test {};
+
+TEST_F(RubAllocation, ACountedMoveAllocatesNothing) {
+    holdOverTarget(L::Towel);
+    const Vec2 over = level_->toolNode(L::Towel)->getPosition();
+    auto& dispatcher = Director::instance().getEventDispatcher();
+    Touch t;
+    t.id = 0;
+    t.location = over;
+    dispatcher.dispatchTouch(TouchPhase::Moved, t);  // warm: the rub sound and particle start
+    const float before = level_->progressFill()->getScaleX();
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 100; ++i) {
+        t.location = over + Vec2{i % 2 == 0 ? 3.f : -3.f, 0.f};
+        dispatcher.dispatchTouch(TouchPhase::Moved, t);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_NEAR(level_->progressFill()->getScaleX(), before + 0.4f, 1e-4);  // they were counted
+}
+
+}  // namespace
