@@ -20,6 +20,10 @@
 #include "engine/store/SqliteStore.h"
 #include "promotion/PromotionConfig.h"
 
+#ifdef BRIGHTKEEP_HAVE_DESKTOP
+#include "engine/desktop/DesktopApp.h"
+#endif
+
 #ifndef BRIGHTKEEP_ASSETS
 #define BRIGHTKEEP_ASSETS "assets"
 #endif
@@ -48,6 +52,25 @@ int finish(int status) {
     trace::emit("quit", {{"status", status}});
     trace::close();
     return status;
+}
+
+#ifdef BRIGHTKEEP_HAVE_DESKTOP
+int runWindow(const CommandLine& cl) {
+    AppDelegate app;
+    desktop::DesktopOptions options;
+    options.recordPath = cl.record;
+    options.onBackground = [&app] { app.applicationDidEnterBackground(); };
+    options.onForeground = [&app] { app.applicationWillEnterForeground(); };
+    return finish(desktop::run(options, [&app] { app.applicationDidFinishLaunching(); }));
+}
+#endif
+
+bool windowPossible() {
+#ifdef BRIGHTKEEP_HAVE_DESKTOP
+    return desktop::displayAvailable();
+#else
+    return false;
+#endif
 }
 
 int runHeadless(const CommandLine& cl) {
@@ -110,5 +133,18 @@ int main(int argc, char** argv) {
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);
 
+    const bool wantsWindow = !cl.headless && cl.script.empty();
+    if (wantsWindow && windowPossible()) {
+#ifdef BRIGHTKEEP_HAVE_DESKTOP
+        return runWindow(cl);
+#endif
+    }
+    if (wantsWindow) {
+        std::printf("brightkeep: no display here, so the game plays itself headless (--headless --autoplay)\n");
+        CommandLine headless = cl;
+        headless.headless = true;
+        headless.autoplay = true;
+        return runHeadless(headless);
+    }
     return runHeadless(cl);
 }
