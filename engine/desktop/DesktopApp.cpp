@@ -1,0 +1,301 @@
+#include "engine/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/desktop/DesktopAudioPlayer.h"
+#include "engine/desktop/DesktopHostActivity.h"
+#include "engine/desktop/DesktopInput.h"
+#include "engine/desktop/DesktopScreenCapture.h"
+#include "engine/desktop/DesktopUrlOpener.h"
+#include "engine/desktop/InputRecorder.h"
+#include "engine/desktop/SdlCanvas.h"
+#include "engine/desktop/StageView.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Platform.h"
+
+namespace engine::desktop {
+namespace {
+
+// A stall longer than this (a dragged window, a debugger) is not caught up frame by frame.
+constexpr double kMaxFrameDelta = 0.25;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// SDL's video, image and font libraries for the length of a run.
+class SdlVideo {
+  public:
+    SdlVideo() {
+        ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!ok_) return;
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        if (TTF_Init() != 0) log("DESKTOP: the font library did not start: %s", TTF_GetError());
+    }
+    ~SdlVideo() {
+        if (!ok_) return;
+        if (TTF_WasInit()) TTF_Quit();
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_ = false;
+};
+
+void requestSurface() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+class Session {
+  public:
+    Session(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer)
+        : options_(options),
+          window_(window),
+          renderer_(renderer),
+          canvas_(renderer, options.fontPath) {
+        input_.setOverlay({[] {
+                               auto* host = desktopHost();
+                               return host && host->interstitialShown();
+                           },
+                           [] {
+                               if (auto* host = desktopHost()) host->closeInterstitial();
+                           }});
+        if (!options.recordPath.empty() &&
+            recorder_.open(options.recordPath, Director::instance().getTime()))
+            input_.setRecorder(&recorder_);
+    }
+
+    void updateFrameSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0)
+            Director::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+
+    void loop() {
+        Director& d = Director::instance();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double pending = 0.0;
+        while (!d.hasEnded()) {
+            double interval = d.getAnimationInterval();
+            if (interval <= 0.0) interval = 1.0 / 60.0;
+            pumpEvents(options_.unpaced ? 0 : static_cast<int>((interval - pending) * 1000.0));
+            if (d.hasEnded()) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = static_cast<double>(now - last) / frequency;
+            last = now;
+            int ticks = 1;
+            if (!options_.unpaced) {
+                pending += std::min(elapsed, kMaxFrameDelta);
+                ticks = 0;
+                while (pending >= interval) {
+                    pending -= interval;
+                    ++ticks;
+                }
+            }
+            if (ticks == 0) continue;
+            for (int i = 0; i < ticks && !d.hasEnded(); ++i) {
+                if (d.isAnimating()) {
+                    input_.flushMoves();
+                    d.stepFrame();
+                } else {
+                    d.advanceClock(interval);  // the clock runs on in the background
+                }
+            }
+            if (d.isAnimating() && !background_) drawFrame();
+        }
+    }
+
+  private:
+    static DesktopHostActivity* desktopHost() {
+        return dynamic_cast<DesktopHostActivity*>(platform().host.get());
+    }
+
+    void drawFrame() {
+        stage_.draw(canvas_, desktopHost());
+        if (auto* capture = dynamic_cast<DesktopScreenCapture*>(platform().screenCapture.get()))
+            capture->serve(renderer_);
+        SDL_RenderPresent(renderer_);
+        if (options_.afterFrame) options_.afterFrame();
+    }
+
+    void pumpEvents(int waitMs) {
+        SDL_Event e;
+        const bool got =
+            waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
+        if (!got) return;
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    void handle(const SDL_Event& e) {
+        Director& d = Director::instance();
+        switch (e.type) {
+            case SDL_QUIT:
+                d.end(0);
+                return;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        d.end(0);
+                        return;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateFrameSize();
+                        return;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input_.cancelTouch();
+                        return;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        enterBackground();
+                        return;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        enterForeground();
+                        return;
+                    default:
+                        return;
+                }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+                return;
+            default:
+                input_.handle(e);
+                return;
+        }
+    }
+
+    void enterBackground() {
+        if (background_) return;
+        background_ = true;
+        Director& d = Director::instance();
+        if (input_.touchInProgress()) {
+            // The game hears of the cancelled touch in one last frame, as a replay has it.
+            input_.cancelTouch();
+            if (d.isAnimating()) d.stepFrame();
+        }
+        recorder_.background(d.getTime(), d.getAnimationInterval());
+        if (options_.onBackground)
+            options_.onBackground();
+        else
+            d.stopAnimation();
+    }
+
+    void enterForeground() {
+        if (!background_) return;
+        background_ = false;
+        Director& d = Director::instance();
+        recorder_.foreground(d.getTime(), d.getAnimationInterval());
+        if (options_.onForeground)
+            options_.onForeground();
+        else
+            d.startAnimation();
+    }
+
+    void toggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log("DESKTOP: cannot switch full screen: %s", SDL_GetError());
+        updateFrameSize();
+    }
+
+    const DesktopOptions& options_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SdlCanvas canvas_;
+    StageView stage_;
+    DesktopInput input_;
+    InputRecorder recorder_;
+    bool background_ = false;
+};
+
+}  // namespace
+
+int run(const DesktopOptions& options, const std::function<void()>& startGame) {
+    SdlVideo video;
+    if (!video.ok()) {
+        log("DESKTOP: no window can be opened: %s", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!options.renderDriver.empty())
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+    requestSurface();
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags));
+    if (!window) {
+        log("DESKTOP: no window can be opened: %s", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer) {
+        log("DESKTOP: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer) {
+        log("DESKTOP: no renderer for the window: %s", SDL_GetError());
+        return 1;
+    }
+    SDL_StopTextInput();
+
+    Platform& ports = platform();
+    ports.audio = std::make_unique<DesktopAudioPlayer>();
+    ports.screenCapture = std::make_unique<DesktopScreenCapture>();
+    ports.urlOpener = std::make_unique<DesktopUrlOpener>();
+    ports.webViews = std::make_unique<BrowserWebViewFactory>();
+    ports.host = std::make_unique<DesktopHostActivity>();
+
+    Director& d = Director::instance();
+    int status = 0;
+    {
+        Session session(options, window.get(), renderer.get());
+        session.updateFrameSize();
+        if (startGame) startGame();
+        if (d.hasView()) SDL_SetWindowTitle(window.get(), d.getViewName().c_str());
+        session.updateFrameSize();
+        session.loop();
+        status = d.exitStatus();
+    }
+    // Nothing may touch the mixer or the renderer once they are gone.
+    ports.audio = std::make_unique<SilentAudioPlayer>();
+    ports.screenCapture = std::make_unique<NullScreenCapture>();
+    return status;
+}
+
+bool displayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+}  // namespace engine::desktop

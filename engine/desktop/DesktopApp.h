@@ -1,0 +1,45 @@
+// The desktop run: a window showing the stage, mouse and touch screen as touches, sound,
+// capture, links and placeholder advertisements. Free of SDL types, so the game's entry can
+// include it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine::desktop {
+
+struct DesktopOptions {
+    // The window's title until the game names its view.
+    std::string title = "thisGame";
+    // The window's first size in pixels; the design area is stretched to fill it.
+    int width = 960;
+    int height = 640;
+    bool fullscreen = false;
+    // When set, the session's input is written there as a script for the headless runner.
+    std::string recordPath;
+    // Font for labels (missing pictures, placeholders).
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // An SDL render driver ("software", "opengl", ...); empty lets SDL choose.
+    std::string renderDriver;
+    // The window is minimised or hidden / shown again. Empty: stop / restart the frame loop.
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+    // Frames run one after another without waiting for the frame interval (measured runs).
+    bool unpaced = false;
+    // Called after each frame has been drawn and shown.
+    std::function<void()> afterFrame;
+};
+
+// Opens the window, installs the desktop ports into engine::platform() (audio, screen capture,
+// URL opener, web views, host; the store and the network the caller installed stay), calls
+// `startGame` to build the first scene, then runs frames until the director's run ends or the
+// window is closed (closing ends it like Director::end(0)). Returns the exit status: the
+// director's, or 1 when no window could be opened (logged). On return the audio and capture
+// ports are back to their silent stand-ins.
+int run(const DesktopOptions& options, const std::function<void()>& startGame);
+
+// Whether a window can be opened here: a display is named (DISPLAY or WAYLAND_DISPLAY) and
+// SDL's video starts.
+bool displayAvailable();
+
+}  // namespace engine::desktop

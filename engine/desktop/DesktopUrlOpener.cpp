@@ -1,0 +1,85 @@
+#include "engine/desktop/DesktopUrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Platform.h"
+
+extern char** environ;
+
+namespace engine::desktop {
+namespace {
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}
+
+DesktopUrlOpener::~DesktopUrlOpener() {
+    reapFinished();
+}
+
+std::string DesktopUrlOpener::browserUrl(std::string_view url) {
+    constexpr std::string_view market = "market://";
+    constexpr std::string_view store = "https://play.google.com/store/";
+    if (!startsWithNoCase(url, market)) return std::string(url);
+    const std::string_view rest = url.substr(market.size());
+    if (startsWithNoCase(rest, "details")) return std::string(store) + "apps/" + std::string(rest);
+    return std::string(store) + std::string(rest);
+}
+
+bool DesktopUrlOpener::openAllowed(const std::string& url) {
+    reapFinished();
+    const std::string target = browserUrl(url);
+    // argv is built by hand: the link is one argument and never seen by a shell.
+    std::string program = program_;
+    char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, environ);
+    if (err != 0) {
+        log("URL: cannot start %s to open \"%s\": %s", program_.c_str(), target.c_str(),
+            std::strerror(err));
+        return false;
+    }
+    children_.push_back(pid);
+    return true;
+}
+
+void DesktopUrlOpener::reapFinished() {
+    std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void DesktopUrlOpener::waitForChildren() {
+    for (pid_t pid : children_) waitpid(pid, nullptr, 0);
+    children_.clear();
+}
+
+namespace {
+class BrowserWebView final : public WebView {
+  public:
+    void loadUrl(const std::string& url) override {
+        trace::emit("webview", {{"url", url}});
+        platform().urlOpener->open(url);
+    }
+    void setFrame(Vec2, Size) override {}
+    void setScalesPageToFit(bool) override {}
+    void close() override {}
+};
+}  // namespace
+
+std::unique_ptr<WebView> BrowserWebViewFactory::create() {
+    return std::make_unique<BrowserWebView>();
+}
+
+}  // namespace engine::desktop

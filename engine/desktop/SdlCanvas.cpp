@@ -1,0 +1,203 @@
+#include "engine/desktop/SdlCanvas.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/TextureCache.h"
+
+namespace engine::desktop {
+namespace {
+
+// What Texture::gpu holds for this backend. A file that could not be loaded keeps a null
+// texture, so it is tried once and then drawn as a missing picture.
+struct GpuTexture {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> owner;
+    GpuTexture() = default;
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+    ~GpuTexture() {
+        if (texture && !owner.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+constexpr int kLabelPointSize = 16;
+constexpr Color3B kMissingFill{120, 60, 140};
+
+SDL_Color vertexColor(Color3B c, float opacity) {
+    const float a = std::clamp(opacity, 0.f, 1.f) * 255.f + 0.5f;
+    return {c.r, c.g, c.b, static_cast<Uint8>(a)};
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath) : renderer_(renderer) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log("DESKTOP: text is off: the font library did not start: %s", TTF_GetError());
+        return;
+    }
+    font_ = TTF_OpenFont(fontPath.c_str(), kLabelPointSize);
+    if (!font_)
+        log("DESKTOP: text is off: cannot open the font %s: %s", fontPath.c_str(), TTF_GetError());
+}
+
+SdlCanvas::~SdlCanvas() {
+    for (auto& [text, l] : labels_) SDL_DestroyTexture(l.texture);
+    if (font_) TTF_CloseFont(font_);
+    life_.reset();
+}
+
+void SdlCanvas::beginFrame(Size design) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const float sx = design.width > 0.f ? static_cast<float>(w) / design.width : 1.f;
+    const float sy = design.height > 0.f ? static_cast<float>(h) / design.height : 1.f;
+    // y flips: design space has its origin bottom left, the output top left.
+    view_ = {sx, 0.f, 0.f, -sy, 0.f, static_cast<float>(h)};
+    quads_ = 0;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
+    if (texture.path.empty() || texture.size.width <= 0.f) return nullptr;
+    auto* gpu = static_cast<GpuTexture*>(texture.gpu.get());
+    if (gpu && gpu->owner.lock() == life_) return gpu->texture;
+    // The GPU copy is a cache the drawing backend owns, filled on first use.
+    auto made = std::make_shared<GpuTexture>();
+    made->owner = life_;
+    made->texture = IMG_LoadTexture(renderer_, texture.path.c_str());
+    if (made->texture) {
+        SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
+    } else {
+        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), IMG_GetError());
+    }
+    SDL_Texture* result = made->texture;
+    const_cast<Texture&>(texture).gpu = std::move(made);
+    return result;
+}
+
+void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect& r, const Rect& uv,
+                     Color3B color, float opacity) {
+    const SDL_Color c = vertexColor(color, opacity);
+    if (c.a == 0) return;
+    // uv has v pointing down the image, so the quad's top edge (max y) takes v = uv.minY.
+    const Vec2 corners[4] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
+    const SDL_FPoint tex[4] = {{uv.minX(), uv.maxY()},
+                               {uv.maxX(), uv.maxY()},
+                               {uv.maxX(), uv.minY()},
+                               {uv.minX(), uv.minY()}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        v[i] = {{p.x, p.y}, c, tex[i]};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    ++quads_;
+}
+
+void SdlCanvas::drawImage(const Texture* texture, const std::string& name,
+                          const AffineTransform& world, const Rect& local, const Rect& uv,
+                          Color3B color, float opacity) {
+    if (opacity <= 0.f) return;
+    SDL_Texture* gpu = texture ? gpuTexture(*texture) : nullptr;
+    if (!gpu) {
+        drawMissing(name, world, local, opacity);
+        return;
+    }
+    quad(gpu, view_ * world, local, uv, color, opacity);
+}
+
+void SdlCanvas::drawRect(const AffineTransform& world, const Rect& local, Color3B color,
+                         float opacity) {
+    if (opacity <= 0.f) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    quad(nullptr, view_ * world, local, {0.f, 0.f, 1.f, 1.f}, color, opacity);
+}
+
+void SdlCanvas::drawMissing(const std::string& name, const AffineTransform& world,
+                            const Rect& local, float opacity) {
+    const AffineTransform m = view_ * world;
+    Rect box = local;
+    const Label* l = label(name);
+    if (box.size.width <= 0.f || box.size.height <= 0.f) {
+        // A missing picture leaves its sprite without a size: show a box the size of its name
+        // around the node's anchor, in output pixels, so the node can still be found and tapped.
+        const Vec2 c = m.apply(local.center());
+        const float w = (l ? static_cast<float>(l->width) : 80.f) + 12.f;
+        const float h = (l ? static_cast<float>(l->height) : 20.f) + 8.f;
+        const SDL_FRect screen{c.x - w / 2.f, c.y - h / 2.f, w, h};
+        const SDL_Color fill = vertexColor(kMissingFill, opacity * 0.8f);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+        SDL_RenderFillRectF(renderer_, &screen);
+        drawLabel(name, screen, opacity);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    quad(nullptr, m, box, {0.f, 0.f, 1.f, 1.f}, kMissingFill, opacity * 0.8f);
+    const Vec2 corners[4] = {m.apply({box.minX(), box.minY()}), m.apply({box.maxX(), box.minY()}),
+                             m.apply({box.maxX(), box.maxY()}), m.apply({box.minX(), box.maxY()})};
+    const SDL_FPoint outline[5] = {{corners[0].x, corners[0].y},
+                                   {corners[1].x, corners[1].y},
+                                   {corners[2].x, corners[2].y},
+                                   {corners[3].x, corners[3].y},
+                                   {corners[0].x, corners[0].y}};
+    const SDL_Color edge = vertexColor({255, 255, 255}, opacity);
+    SDL_SetRenderDrawColor(renderer_, edge.r, edge.g, edge.b, edge.a);
+    SDL_RenderDrawLinesF(renderer_, outline, 5);
+    const Rect bounds = m.applyToRect(box);
+    drawLabel(name, {bounds.minX(), bounds.minY(), bounds.size.width, bounds.size.height}, opacity);
+}
+
+const SdlCanvas::Label* SdlCanvas::label(const std::string& text) {
+    if (!font_ || text.empty()) return nullptr;
+    if (auto it = labels_.find(text); it != labels_.end())
+        return it->second.texture ? &it->second : nullptr;
+    Label l;
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, text.c_str(), {255, 255, 255, 255})) {
+        l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        l.width = s->w;
+        l.height = s->h;
+        SDL_FreeSurface(s);
+    }
+    if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+    auto [it, added] = labels_.emplace(text, l);
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlCanvas::drawLabel(const std::string& text, const SDL_FRect& screen, float opacity) {
+    const Label* l = label(text);
+    if (!l) return;
+    // Full size when it fits, else shrunk to the box (never stretched, so it stays legible).
+    const float fit = std::min(
+        {1.f, screen.w / static_cast<float>(l->width), screen.h / static_cast<float>(l->height)});
+    const float w = static_cast<float>(l->width) * fit;
+    const float h = static_cast<float>(l->height) * fit;
+    const SDL_FRect dst{screen.x + (screen.w - w) / 2.f, screen.y + (screen.h - h) / 2.f, w, h};
+    SDL_SetTextureAlphaMod(l->texture, vertexColor({}, opacity).a);
+    SDL_RenderCopyF(renderer_, l->texture, nullptr, &dst);
+}
+
+void SdlCanvas::drawLabelledBox(const Rect& design, const std::string& text, Color3B fill,
+                                float opacity) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    quad(nullptr, view_, design, {0.f, 0.f, 1.f, 1.f}, fill, opacity);
+    const Rect r = view_.applyToRect(design);
+    drawLabel(text, {r.minX(), r.minY(), r.size.width, r.size.height}, opacity);
+}
+
+void SdlCanvas::fillScreen(Color3B color, float opacity) {
+    const SDL_Color c = vertexColor(color, opacity);
+    if (c.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,67 @@
+// The canvas over an SDL renderer: textured quads with tint and opacity, plain boxes, and a
+// labelled box for a picture that is missing. Design coordinates are stretched to the whole
+// output (exact fit: both axes, aspect not kept).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/scene/Canvas.h"
+
+namespace engine::desktop {
+
+class SdlCanvas final : public Canvas {
+  public:
+    // `fontPath` is the TrueType font for labels; without it labels are left out (logged).
+    SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Starts a frame: clears to black and maps the design area onto the renderer's output.
+    void beginFrame(Size design);
+
+    void drawImage(const Texture* texture, const std::string& name, const AffineTransform& world,
+                   const Rect& local, const Rect& uv, Color3B color, float opacity) override;
+    void drawRect(const AffineTransform& world, const Rect& local, Color3B color,
+                  float opacity) override;
+
+    // A rectangle in design space with text centred in it (placeholders, missing pictures).
+    void drawLabelledBox(const Rect& design, const std::string& text, Color3B fill, float opacity);
+    // Covers the whole output (the fade's black).
+    void fillScreen(Color3B color, float opacity);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Quads sent to the renderer since beginFrame (the measured run reports it).
+    std::size_t quadsThisFrame() const { return quads_; }
+
+  private:
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    SDL_Texture* gpuTexture(const Texture& texture);
+    void drawMissing(const std::string& name, const AffineTransform& world, const Rect& local,
+                     float opacity);
+    void quad(SDL_Texture* texture, const AffineTransform& toScreen, const Rect& local,
+              const Rect& uv, Color3B color, float opacity);
+    const Label* label(const std::string& text);
+    void drawLabel(const std::string& text, const SDL_FRect& screen, float opacity);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* font_ = nullptr;
+    AffineTransform view_;  // design space to output pixels
+    std::size_t quads_ = 0;
+    // Textures made here hold a weak reference to this: once the canvas (and with it the
+    // renderer) is gone, a texture released later must not be destroyed again.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    std::unordered_map<std::string, Label> labels_;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,50 @@
+#include "engine/desktop/StageView.h"
+
+#include "engine/desktop/DesktopHostActivity.h"
+#include "engine/desktop/SdlCanvas.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::desktop {
+
+Scene* FadePhase::sceneToShow() {
+    Director& d = Director::instance();
+    Scene* outgoing = d.getOutgoingScene();
+    if (!outgoing) {
+        outgoing_ = nullptr;
+        return d.getRunningScene();
+    }
+    const float darkness = d.transitionDarkness();
+    if (outgoing != outgoing_) {
+        outgoing_ = outgoing;
+        secondHalf_ = false;
+    } else if (!secondHalf_ && d.getFrameCount() != lastFrame_ && darkness <= lastDarkness_) {
+        secondHalf_ = true;
+    }
+    if (darkness >= 1.f) secondHalf_ = true;
+    lastDarkness_ = darkness;
+    lastFrame_ = d.getFrameCount();
+    return secondHalf_ ? d.getRunningScene() : outgoing;
+}
+
+void StageView::draw(SdlCanvas& canvas, const DesktopHostActivity* host) {
+    Director& d = Director::instance();
+    const Size design = d.getDesignResolution();
+    canvas.beginFrame(design);
+    if (Scene* scene = fade_.sceneToShow()) {
+        collectDrawList(*scene, items_);
+        drawList(items_, canvas);
+    } else {
+        items_.clear();
+    }
+    canvas.fillScreen({0, 0, 0}, d.transitionDarkness());
+    if (!host) return;
+    if (host->bannerShown())
+        canvas.drawLabelledBox({0.f, 0.f, design.width, design.height * 0.1f},
+                               "advertisement banner", {60, 60, 70}, 0.9f);
+    if (host->interstitialShown())
+        canvas.drawLabelledBox({0.f, 0.f, design.width, design.height},
+                               "advertisement - tap to close", {30, 30, 40}, 0.95f);
+}
+
+}  // namespace engine::desktop

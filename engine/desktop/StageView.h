@@ -1,0 +1,43 @@
+// Draws what the director has on stage: the running scene (or, in the first half of a fade,
+// the scene being left), the fade's black, and the host's placeholder advertisements on top.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Render.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::desktop {
+
+class DesktopHostActivity;
+class SdlCanvas;
+
+// Which scene a fade shows. The director reports only the darkness, which rises to 1 and
+// falls back; a fall after a new frame means the fade has reached its second half.
+class FadePhase {
+  public:
+    // Call once per drawn frame; returns the scene to draw (null when there is none).
+    Scene* sceneToShow();
+
+  private:
+    const Scene* outgoing_ = nullptr;
+    float lastDarkness_ = 0.f;
+    std::uint64_t lastFrame_ = 0;
+    bool secondHalf_ = false;
+};
+
+class StageView {
+  public:
+    void draw(SdlCanvas& canvas, const DesktopHostActivity* host);
+    std::size_t nodesDrawn() const { return items_.size(); }
+
+  private:
+    FadePhase fade_;
+    std::vector<DrawItem> items_;
+};
+
+}  // namespace engine::desktop
