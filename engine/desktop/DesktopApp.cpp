@@ -264,6 +264,9 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
         return 1;
     }
     SDL_StopTextInput();
+    // Making the renderer may hide and show the window again; that is not the app leaving.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
 
     Platform& ports = platform();
     ports.audio = std::make_unique<DesktopAudioPlayer>();

@@ -175,8 +175,9 @@ void SdlCanvas::drawLabel(const std::string& text, const SDL_FRect& screen, floa
     const Label* l = label(text);
     if (!l) return;
     // Full size when it fits, else shrunk to the box (never stretched, so it stays legible).
+    const float room = std::max(1.f, screen.w - 6.f);  // a little margin inside the box
     const float fit = std::min(
-        {1.f, screen.w / static_cast<float>(l->width), screen.h / static_cast<float>(l->height)});
+        {1.f, room / static_cast<float>(l->width), screen.h / static_cast<float>(l->height)});
     const float w = static_cast<float>(l->width) * fit;
     const float h = static_cast<float>(l->height) * fit;
     const SDL_FRect dst{screen.x + (screen.w - w) / 2.f, screen.y + (screen.h - h) / 2.f, w, h};

@@ -1,0 +1,328 @@
+// The game in a real window (under a virtual X server): what a capture shows, the fade,
+// input pushed through SDL's queue, background and closing the window.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DesktopFixture.h"
+#include "engine/desktop/DesktopApp.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+namespace desk = engine::desktop;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A decoded PNG.
+class Picture {
+  public:
+    explicit Picture(const std::string& path) {
+        int comp = 0;
+        pixels_ = stbi_load(path.c_str(), &w_, &h_, &comp, 3);
+    }
+    ~Picture() { stbi_image_free(pixels_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool loaded() const { return pixels_ != nullptr; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    Rgb at(int x, int y) const {
+        const unsigned char* p = pixels_ + (static_cast<std::size_t>(y) * w_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    bool allEqual() const {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const Rgb a = at(x, y), b = at(0, 0);
+                if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
+            }
+        return true;
+    }
+
+  private:
+    unsigned char* pixels_ = nullptr;
+    int w_ = 0, h_ = 0;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 40) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want about (" << want.r
+           << ", " << want.g << ", " << want.b << ")";
+}
+
+SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+void push(Uint32 type, int x = 0, int y = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void pushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    if (SDL_Window* w = theWindow()) e.window.windowID = SDL_GetWindowID(w);
+    SDL_PushEvent(&e);
+}
+
+class Window : public test::DesktopTest {
+  protected:
+    void SetUp() override {
+        if (!desk::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        DesktopTest::SetUp();
+        options_.width = 480;
+        options_.height = 320;
+    }
+
+    // A solid image file in the asset folder.
+    void image(const std::string& name, Rgb c, int w = 16, int h = 16) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr,
+                     SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                                 static_cast<Uint8>(c.b), 255));
+        ASSERT_EQ(IMG_SavePNG(s, assetPath(name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    // A sprite of `size` design units centred at `at`.
+    static std::shared_ptr<Sprite> sprite(const std::string& file, Vec2 at, Size size) {
+        auto s = Sprite::create(file);
+        s->setPosition(at);
+        const Size px = s->getContentSize();
+        if (px.width > 0.f)
+            s->setScale(size.width / px.width, size.height / px.height);
+        else
+            s->setContentSize(size);
+        return s;
+    }
+    // Runs the window; `onFrame(n)` is called after frame n (1-based) has been shown.
+    int run(std::function<void()> start, std::function<void(int)> onFrame) {
+        int frame = 0;
+        options_.afterFrame = [&] { onFrame(++frame); };
+        return desk::run(options_, [&] {
+            Director::instance().setAnimationInterval(1.0 / 30.0);
+            start();
+        });
+    }
+    void capture(const std::string& file) {
+        platform().screenCapture->capture(
+            file, [this](bool ok, const std::string& path) { captured_[path] = ok; });
+    }
+
+    desk::DesktopOptions options_;
+    std::map<std::string, bool> captured_;
+};
+
+TEST_F(Window, ACaptureShowsTheSpritesStretchedToTheWindowAndTheMissingPictureAsABox) {
+    image("red.png", {255, 0, 0});
+    image("white.png", {255, 255, 255});
+    const int status = run(
+        [&] {
+            auto scene = Scene::create();
+            scene->addChild(sprite("red.png", {240, 160}, {100, 100}));
+            auto tinted = sprite("white.png", {720, 160}, {100, 100});
+            tinted->setColor({0, 0, 255});
+            scene->addChild(tinted);
+            auto faded = sprite("white.png", {720, 480}, {100, 100});
+            faded->setRotation(45.f);
+            faded->setOpacity(128);
+            scene->addChild(faded);
+            scene->addChild(sprite("not-drawn-yet.png", {240, 480}, {200, 100}));
+            Director::instance().runWithScene(scene);
+        },
+        [&](int frame) {
+            if (frame == 3) capture("shot.png");
+            if (frame == 5) SDL_SetWindowSize(theWindow(), 600, 200);
+            if (frame == 8) capture("resized.png");
+            if (frame == 10) Director::instance().end(0);
+        });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(captured_.size(), 2u);
+    EXPECT_TRUE(captured_[writable("shot.png")]);
+    EXPECT_TRUE(captured_[writable("resized.png")]);
+
+    Picture shot(writable("shot.png"));
+    ASSERT_TRUE(shot.loaded());
+    ASSERT_EQ(shot.width(), 480);
+    ASSERT_EQ(shot.height(), 320);
+    EXPECT_FALSE(shot.allEqual());
+    // Design (240, 160) is a quarter across and a quarter up: window pixel (120, 240).
+    EXPECT_TRUE(near(shot.at(120, 240), {255, 0, 0}));
+    EXPECT_TRUE(near(shot.at(120 + 30, 240), {0, 0, 0})) << "the red sprite is 50 pixels wide";
+    EXPECT_TRUE(near(shot.at(360, 240), {0, 0, 255})) << "white tinted blue";
+    EXPECT_TRUE(near(shot.at(360, 80), {128, 128, 128})) << "white at half opacity over black";
+    EXPECT_TRUE(near(shot.at(360, 80 + 32), {128, 128, 128}))
+        << "turned 45 degrees, a corner reaches down";
+    EXPECT_TRUE(near(shot.at(360 + 27, 80 + 27), {0, 0, 0}))
+        << "turned 45 degrees, no corner there";
+    const Rgb box = shot.at(75, 60);  // inside the missing picture's 100 x 50 pixel box
+    EXPECT_GT(box.r + box.g + box.b, 120) << "a missing picture is a visible box";
+    EXPECT_TRUE(near(shot.at(60, 60), {0, 0, 0})) << "and only the size of its node";
+
+    Picture resized(writable("resized.png"));
+    ASSERT_TRUE(resized.loaded());
+    ASSERT_EQ(resized.width(), 600);
+    ASSERT_EQ(resized.height(), 200);
+    EXPECT_TRUE(near(resized.at(150, 150), {255, 0, 0})) << "exact fit after a resize";
+    EXPECT_TRUE(near(resized.at(450, 150), {0, 0, 255}));
+}
+
+TEST_F(Window, AFadeShowsTheOldSceneDarkeningThenTheNewOneBrightening) {
+    image("red.png", {255, 0, 0});
+    image("green.png", {0, 255, 0});
+    options_.unpaced = true;
+    auto full = [&](const char* file) {
+        auto scene = Scene::create();
+        scene->addChild(sprite(file, {480, 320}, {960, 640}));
+        return scene;
+    };
+    const int status = run([&] { Director::instance().runWithScene(full("red.png")); },
+                           [&](int frame) {
+                               // A fade of 30 frames from frame 2; captures show the frame after.
+                               if (frame == 2)
+                                   Director::instance().replaceScene(full("green.png"), 1.0);
+                               if (frame == 10) capture("first-half.png");
+                               if (frame == 24) capture("second-half.png");
+                               if (frame == 40) capture("after.png");
+                               if (frame == 42) Director::instance().end(0);
+                           });
+    EXPECT_EQ(status, 0);
+    Picture first(writable("first-half.png")), second(writable("second-half.png")),
+        after(writable("after.png"));
+    ASSERT_TRUE(first.loaded() && second.loaded() && after.loaded());
+    const Rgb a = first.at(240, 160), b = second.at(240, 160), c = after.at(240, 160);
+    EXPECT_TRUE(a.r > 40 && a.r < 200 && a.g < 10) << "dimmed red: " << a.r << "," << a.g;
+    EXPECT_TRUE(b.g > 40 && b.g < 200 && b.r < 10) << "dimmed green: " << b.r << "," << b.g;
+    EXPECT_TRUE(near(c, {0, 255, 0}, 10));
+}
+
+class WindowInput : public Window {
+  protected:
+    void SetUp() override {
+        Window::SetUp();
+        if (IsSkipped()) return;
+        options_.unpaced = true;
+        options_.recordPath = (dir() / "session.txt").string();
+        options_.onBackground = [this] {
+            seen_.push_back("background");
+            Director::instance().stopAnimation();
+        };
+        options_.onForeground = [this] {
+            seen_.push_back("foreground");
+            Director::instance().startAnimation();
+        };
+    }
+    void listen() {
+        auto scene = Scene::create();
+        auto l = TouchOneByOneListener::create();
+        auto note = [this](const char* phase, const Touch& t) {
+            seen_.push_back(std::string(phase) + " " + std::to_string(std::lround(t.location.x)) +
+                            " " + std::to_string(std::lround(t.location.y)));
+        };
+        l->onTouchBegan = [note](Touch& t) {
+            note("began", t);
+            return true;
+        };
+        l->onTouchEnded = [note](Touch& t) { note("ended", t); };
+        l->onTouchCancelled = [note](Touch& t) { note("cancelled", t); };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+            l, scene.get());
+        Director::instance().runWithScene(scene);
+    }
+    std::string recorded() const {
+        std::ifstream in(options_.recordPath);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> seen_;
+};
+
+TEST_F(WindowInput, APressAndReleaseQueuedTogetherBothArriveAndClosingEndsTheRun) {
+    const int status = run([&] { listen(); },
+                           [&](int frame) {
+                               if (frame == 2) {
+                                   push(SDL_MOUSEBUTTONDOWN, 120, 80);
+                                   push(SDL_MOUSEBUTTONUP, 120, 80);
+                               }
+                               if (frame == 4) pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+                               if (frame == 50) Director::instance().end(7);  // closing failed
+                           });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"began 240 480", "ended 240 480"}));
+    EXPECT_NE(recorded().find("down 240.00 480.00\nup 240.00 480.00\n"), std::string::npos)
+        << recorded();
+}
+
+TEST_F(WindowInput, TheInterstitialPlaceholderTakesTheTapThatClosesIt) {
+    bool shownAfterTap = true;
+    const int status = run([&] { listen(); },
+                           [&](int frame) {
+                               if (frame == 2) {
+                                   platform().host->callStaticVoidInt("showAd", 2);
+                                   push(SDL_MOUSEBUTTONDOWN, 120, 80);
+                                   push(SDL_MOUSEBUTTONUP, 120, 80);
+                               }
+                               if (frame == 4) {
+                                   auto* host =
+                                       dynamic_cast<RecordingHostActivity*>(platform().host.get());
+                                   shownAfterTap = host && host->isShown(2);
+                                   push(SDL_MOUSEBUTTONDOWN, 240, 160);
+                                   push(SDL_MOUSEBUTTONUP, 240, 160);
+                               }
+                               if (frame == 6) Director::instance().end(0);
+                           });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(shownAfterTap);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"began 480 320", "ended 480 320"}));
+    EXPECT_EQ(recorded().find("down 240.00"), std::string::npos)
+        << "the swallowed tap is not recorded";
+}
+
+TEST_F(WindowInput, MinimisingCancelsTheTouchAndGoesToTheBackgroundUntilRestored) {
+    const int status =
+        run([&] { listen(); },
+            [&](int frame) {
+                if (frame == 2) push(SDL_MOUSEBUTTONDOWN, 120, 80);
+                if (frame == 4) {
+                    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+                    push(SDL_MOUSEBUTTONUP, 120, 80);  // belongs to the cancelled touch
+                }
+                if (frame == 6) Director::instance().end(0);
+            });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"began 240 480", "cancelled 240 480", "background",
+                                               "foreground"}));
+    EXPECT_NE(recorded().find("cancel 240.00 480.00\nbackground\nforeground\n"), std::string::npos)
+        << recorded();
+}
+
+}  // namespace
