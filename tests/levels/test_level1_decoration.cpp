@@ -1,0 +1,117 @@
+// Level 1's decoration picker and its end: the tick, the dialog, replay and next.
+#include <gtest/gtest.h>
+
+#include "engine/layout/Timeline.h"
+#include "engine/scene/Sprite.h"
+#include "levels/LevelFixture.h"
+#include "progress/LevelUp.h"
+
+using namespace engine;
+using test::Level1Test;
+
+namespace {
+
+class Decoration : public Level1Test {
+protected:
+    void SetUp() override {
+        Level1Test::SetUp();
+        level_->mainTimeline()->play("dressUpScreenCome", false);
+        wait(6.0);
+        ASSERT_EQ(level_->currentOffer().kind, CleaningLevel::Offer::Kind::Decoration);
+    }
+    // Opens category k, takes its first picture and drags it onto the category's place.
+    void place(int k) {
+        tap(centre(level_->categoryButton(k)));
+        ASSERT_TRUE(level_->picker()->isVisible());
+        Node* choice = nullptr;
+        for (const auto& c : level_->picker()->getChildren())
+            if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get())) choice = c.get();
+        ASSERT_NE(choice, nullptr);
+        const Vec2 from = centre(choice);
+        down(from);
+        const Vec2 to = centre(level_->dropTarget(k));
+        for (int i = 1; i <= 10 && !level_->decorationPlaced(k); ++i) move(from + (to - from) * (i / 10.f));
+        up(to);
+        wait(1.0);
+    }
+    LevelUp* dialog() {
+        for (const auto& c : level_->getChildren())
+            if (auto* d = dynamic_cast<LevelUp*>(c.get())) return d;
+        return nullptr;
+    }
+};
+
+TEST_F(Decoration, TheTickShowsOnlyOnceEveryCategoryHasAPicture) {
+    for (int k = 0; k < 3; ++k) {
+        place(k);
+        EXPECT_TRUE(level_->decorationPlaced(k));
+        EXPECT_EQ(level_->tickButton()->getScaleX(), 0.f);
+    }
+    place(3);
+    EXPECT_TRUE(level_->decorationPlaced(3));
+    EXPECT_TRUE(level_->tickButton()->isVisible());
+    EXPECT_GT(level_->tickButton()->getScaleX(), 0.f);
+    // The first carpet is the picture asked for; the last category also took dust pile 4 away.
+    auto* carpet = dynamic_cast<Sprite*>(level_->node("carpet"));
+    ASSERT_NE(carpet, nullptr);
+    EXPECT_EQ(carpet->getImageName().rfind("level1/item_0/", 0), 0u);
+    EXPECT_FALSE(level_->node("itemP4")->isVisible());
+}
+
+TEST_F(Decoration, APictureDroppedAwayFromItsPlaceFliesBackAndTheCategoryStaysOpen) {
+    tap(centre(level_->categoryButton(1)));
+    Node* choice = nullptr;
+    for (const auto& c : level_->picker()->getChildren())
+        if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get())) choice = c.get();
+    ASSERT_NE(choice, nullptr);
+    down(centre(choice));
+    move({480, 80});
+    up({480, 80});
+    wait(0.5);
+    EXPECT_FALSE(level_->decorationPlaced(1));
+    EXPECT_FALSE(level_->carriedSprite()->isVisible());
+}
+
+TEST_F(Decoration, TheTickEndsTheLevelAndTheDialogAnswersAfterItsCelebration) {
+    for (int k = 0; k < 4; ++k) place(k);
+    tap(centre(level_->tickButton()));
+    EXPECT_EQ(level_->mainTimeline()->getCurrentFrame(), 3910);
+    wait(2.1);
+    LevelUp* d = dialog();
+    ASSERT_NE(d, nullptr);
+    wait(1.4);
+    EXPECT_FALSE(d->touchEnabled());
+    wait(0.1);
+    EXPECT_TRUE(d->touchEnabled());  // about 1.48 s after it was shown
+}
+
+TEST_F(Decoration, ReplayBuildsAFreshLevelOneAndNextGoesToLevelTwo) {
+    for (int k = 0; k < 4; ++k) place(k);
+    tap(centre(level_->tickButton()));
+    wait(4.0);
+    LevelUp* d = dialog();
+    ASSERT_NE(d, nullptr);
+    Node* replay = d->findDescendant("replay");
+    ASSERT_NE(replay, nullptr);
+    tap(centre(replay));
+    wait(1.0);
+    Scene* now = Director::instance().getRunningScene();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, scene_.get());
+    EXPECT_EQ(now->getName(), "GamePlaySceneCleaning");
+
+    // A fresh dialog on the new level: next leads on.
+    GamePlaySceneCleaning* fresh = nullptr;
+    for (const auto& c : now->getChildren())
+        if (auto* l = dynamic_cast<GamePlaySceneCleaning*>(c.get())) fresh = l;
+    ASSERT_NE(fresh, nullptr);
+    auto next = LevelUp::createLevelUp(nullptr, fresh, 1);
+    fresh->addChild(next, 31);
+    next->showLevel();
+    wait(2.0);
+    tap(centre(next->findDescendant("next")));
+    wait(1.0);
+    EXPECT_EQ(Director::instance().getRunningScene()->getName(), "GamePlaySceneCleaning2");
+}
+
+}  // namespace
