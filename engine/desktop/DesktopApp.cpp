@@ -23,6 +23,8 @@
 namespace engine::desktop {
 namespace {
 
+FrameInfo g_lastFrame;
+
 // A stall longer than this (a dragged window, a debugger) is not caught up frame by frame.
 constexpr double kMaxFrameDelta = 0.25;
 
@@ -136,6 +138,8 @@ class Session {
 
     void drawFrame() {
         stage_.draw(canvas_, desktopHost());
+        g_lastFrame.nodes = stage_.nodesDrawn();
+        g_lastFrame.quads = canvas_.quadsThisFrame();
         if (auto* capture = dynamic_cast<DesktopScreenCapture*>(platform().screenCapture.get()))
             capture->serve(renderer_);
         SDL_RenderPresent(renderer_);
@@ -264,6 +268,9 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
         return 1;
     }
     SDL_StopTextInput();
+    SDL_RendererInfo info;
+    g_lastFrame = {};
+    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) g_lastFrame.renderer = info.name;
     // Making the renderer may hide and show the window again; that is not the app leaving.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -290,6 +297,10 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
     ports.audio = std::make_unique<SilentAudioPlayer>();
     ports.screenCapture = std::make_unique<NullScreenCapture>();
     return status;
+}
+
+const FrameInfo& lastFrameInfo() {
+    return g_lastFrame;
 }
 
 bool displayAvailable() {

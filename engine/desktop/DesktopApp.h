@@ -3,6 +3,7 @@
 // include it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,14 @@ struct DesktopOptions {
 // director's, or 1 when no window could be opened (logged). On return the audio and capture
 // ports are back to their silent stand-ins.
 int run(const DesktopOptions& options, const std::function<void()>& startGame);
+
+// What the last frame drawn by run() held (measured runs report it).
+struct FrameInfo {
+    std::size_t nodes = 0;  // nodes in the draw list
+    std::size_t quads = 0;  // quads sent to the renderer
+    std::string renderer;   // SDL's name for the render driver in use
+};
+const FrameInfo& lastFrameInfo();
 
 // Whether a window can be opened here: a display is named (DISPLAY or WAYLAND_DISPLAY) and
 // SDL's video starts.

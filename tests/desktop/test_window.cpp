@@ -156,6 +156,7 @@ TEST_F(Window, ACaptureShowsTheSpritesStretchedToTheWindowAndTheMissingPictureAs
             scene->addChild(faded);
             scene->addChild(sprite("not-drawn-yet.png", {240, 480}, {200, 100}));
             Director::instance().runWithScene(scene);
+            platform().host->callStaticVoidInt("showAd", 1);
         },
         [&](int frame) {
             if (frame == 3) capture("shot.png");
@@ -185,6 +186,9 @@ TEST_F(Window, ACaptureShowsTheSpritesStretchedToTheWindowAndTheMissingPictureAs
     const Rgb box = shot.at(75, 60);  // inside the missing picture's 100 x 50 pixel box
     EXPECT_GT(box.r + box.g + box.b, 120) << "a missing picture is a visible box";
     EXPECT_TRUE(near(shot.at(60, 60), {0, 0, 0})) << "and only the size of its node";
+    const Rgb banner = shot.at(10, 315), aboveBanner = shot.at(10, 280);
+    EXPECT_GT(banner.r + banner.g + banner.b, 60) << "the banner placeholder along the bottom";
+    EXPECT_TRUE(near(aboveBanner, {0, 0, 0}));
 
     Picture resized(writable("resized.png"));
     ASSERT_TRUE(resized.loaded());
@@ -221,6 +225,48 @@ TEST_F(Window, AFadeShowsTheOldSceneDarkeningThenTheNewOneBrightening) {
     EXPECT_TRUE(a.r > 40 && a.r < 200 && a.g < 10) << "dimmed red: " << a.r << "," << a.g;
     EXPECT_TRUE(b.g > 40 && b.g < 200 && b.r < 10) << "dimmed green: " << b.r << "," << b.g;
     EXPECT_TRUE(near(c, {0, 255, 0}, 10));
+}
+
+TEST_F(Window, F11FillsTheScreenStillStretchedAndTheGameNamesTheWindow) {
+    image("red.png", {255, 0, 0});
+    options_.title = "before the game starts";
+    options_.unpaced = true;
+    std::string title;
+    Size fullFrame;
+    bool fullscreen = false;
+    SDL_Rect screen{};
+    const int status = run(
+        [&] {
+            Director::instance().createView("thisGame");
+            auto scene = Scene::create();
+            scene->addChild(sprite("red.png", {240, 160}, {100, 100}));
+            Director::instance().runWithScene(scene);
+        },
+        [&](int frame) {
+            if (frame == 1) {
+                title = SDL_GetWindowTitle(theWindow());
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = SDLK_F11;
+                SDL_PushEvent(&e);
+            }
+            if (frame == 10) {
+                fullscreen = (SDL_GetWindowFlags(theWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                fullFrame = Director::instance().getFrameSize();
+                SDL_GetDisplayBounds(0, &screen);
+                capture("full.png");
+            }
+            if (frame == 12) Director::instance().end(0);
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(title, "thisGame");
+    EXPECT_TRUE(fullscreen);
+    EXPECT_EQ(fullFrame, Size(static_cast<float>(screen.w), static_cast<float>(screen.h)));
+    Picture full(writable("full.png"));
+    ASSERT_TRUE(full.loaded());
+    ASSERT_EQ(full.width(), screen.w);
+    ASSERT_EQ(full.height(), screen.h);
+    EXPECT_TRUE(near(full.at(screen.w / 4, screen.h * 3 / 4), {255, 0, 0}));
 }
 
 class WindowInput : public Window {

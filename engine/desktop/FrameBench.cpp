@@ -1,0 +1,113 @@
+#include "engine/desktop/FrameBench.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+
+namespace engine::desktop {
+namespace {
+double nowMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+double FrameStats::median() const {
+    return percentile(50.0);
+}
+
+double FrameStats::percentile(double p) const {
+    if (frameMs.empty()) return 0.0;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+FrameStats measureScene(DesktopOptions options, int warmUp, int frames,
+                        const std::function<void()>& startScene) {
+    FrameStats stats;
+    int shown = 0;
+    double last = 0.0;
+    options.unpaced = true;
+    options.afterFrame = [&] {
+        const double t = nowMs();
+        ++shown;
+        if (shown > warmUp) stats.frameMs.push_back(t - last);
+        last = t;
+        stats.quadsPerFrame = lastFrameInfo().quads;
+        if (shown >= warmUp + frames) Director::instance().end(0);
+    };
+    run(options, startScene);
+    stats.renderer = lastFrameInfo().renderer;
+    return stats;
+}
+
+FrameStats measureBareQuads(const DesktopOptions& options, const std::string& imagePath,
+                            std::size_t quads, int warmUp, int frames) {
+    FrameStats stats;
+    stats.quadsPerFrame = quads;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("FRAMEBENCH: no video: %s", SDL_GetError());
+        return stats;
+    }
+    if (!options.renderDriver.empty())
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window =
+        SDL_CreateWindow("bare SDL loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = renderer ? IMG_LoadTexture(renderer, imagePath.c_str()) : nullptr;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) stats.renderer = info.name;
+        // The same spread as the sprite scene: a grid over the window, each quad turned.
+        const int columns =
+            std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(quads) * 1.5))));
+        const int rows =
+            std::max(1, static_cast<int>((quads + static_cast<std::size_t>(columns) - 1) /
+                                         static_cast<std::size_t>(columns)));
+        const float cw = static_cast<float>(options.width) / static_cast<float>(columns);
+        const float ch = static_cast<float>(options.height) / static_cast<float>(rows);
+        double last = nowMs();
+        for (int f = 0; f < warmUp + frames; ++f) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            for (std::size_t i = 0; i < quads; ++i) {
+                const int c = static_cast<int>(i % static_cast<std::size_t>(columns));
+                const int r = static_cast<int>(i / static_cast<std::size_t>(columns));
+                const SDL_FRect dst{cw * static_cast<float>(c), ch * static_cast<float>(r),
+                                    cw * 1.2f, ch * 1.2f};
+                SDL_SetTextureAlphaMod(texture, 230);
+                SDL_RenderCopyExF(renderer, texture, nullptr, &dst, static_cast<double>(i % 90),
+                                  nullptr, SDL_FLIP_NONE);
+            }
+            SDL_RenderPresent(renderer);
+            const double t = nowMs();
+            if (f >= warmUp) stats.frameMs.push_back(t - last);
+            last = t;
+        }
+        SDL_DestroyTexture(texture);
+    } else {
+        log("FRAMEBENCH: no window or texture for the bare loop: %s", SDL_GetError());
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return stats;
+}
+
+}  // namespace engine::desktop

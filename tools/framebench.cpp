@@ -1,0 +1,138 @@
+// brightkeep_framebench: frame time of a scene of N sprites drawn by the desktop backend,
+// beside a bare SDL loop drawing as many textured quads. Needs a display (xvfb-run works).
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/desktop/FrameBench.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+const char* kUsage =
+    "usage: brightkeep_framebench [--sprites N] [--frames N] [--size WxH] [--driver NAME] "
+    "[--image FILE]\n"
+    "  Draws N sprites (default 400) for N frames (default 300) through the desktop backend,\n"
+    "  then the same number of textured quads in a bare SDL loop, and prints the median and\n"
+    "  99th-percentile frame times and their ratio.\n";
+
+// A 64 x 64 picture with a soft edge, so blending does real work.
+bool writeSpriteImage(const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int d = std::abs(x - 32) + std::abs(y - 32);
+            const auto a = static_cast<Uint8>(d < 40 ? 255 : d < 60 ? 255 - (d - 40) * 12 : 0);
+            px[y * 64 + x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 4),
+                                         static_cast<Uint8>(y * 4), 180, a);
+        }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// N sprites in a grid over the design area, each turned and a little transparent.
+void spriteScene(const std::string& image, int count) {
+    Director& d = Director::instance();
+    d.setAnimationInterval(1.0 / 30.0);
+    d.setDesignResolution({960.f, 640.f}, ResolutionPolicy::ExactFit);
+    auto scene = Scene::create();
+    int columns = 1;
+    while (columns * columns < count * 3 / 2) ++columns;
+    const int rows = (count + columns - 1) / columns;
+    const float cw = 960.f / static_cast<float>(columns), ch = 640.f / static_cast<float>(rows);
+    for (int i = 0; i < count; ++i) {
+        auto s = Sprite::create(image);
+        const int c = i % columns, r = i / columns;
+        s->setPosition(cw * (static_cast<float>(c) + 0.6f),
+                       640.f - ch * (static_cast<float>(r) + 0.6f));
+        s->setScale(cw * 1.2f / 64.f, ch * 1.2f / 64.f);
+        s->setRotation(static_cast<float>(i % 90));
+        s->setOpacity(230);
+        scene->addChild(s);
+    }
+    d.runWithScene(scene);
+}
+
+void report(const char* what, const desktop::FrameStats& s) {
+    std::printf("%-14s median %7.3f ms   p99 %7.3f ms   (%zu frames, %zu quads a frame, %s)\n",
+                what, s.median(), s.percentile(99.0), s.frameMs.size(), s.quadsPerFrame,
+                s.renderer.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int sprites = 400, frames = 300;
+    desktop::DesktopOptions options;
+    options.title = "brightkeep frame bench";
+    std::string image;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--sprites" && more)
+            sprites = std::atoi(argv[++i]);
+        else if (a == "--frames" && more)
+            frames = std::atoi(argv[++i]);
+        else if (a == "--driver" && more)
+            options.renderDriver = argv[++i];
+        else if (a == "--image" && more)
+            image = argv[++i];
+        else if (a == "--size" && more &&
+                 std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2) {
+        } else {
+            std::fputs(kUsage, a == "--help" ? stdout : stderr);
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    if (sprites < 1 || frames < 1) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a measured run needs no sound card
+    if (!desktop::displayAvailable()) {
+        std::fputs("brightkeep_framebench: no display (try: xvfb-run -a brightkeep_framebench)\n",
+                   stderr);
+        return 1;
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("brightkeep-framebench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    if (image.empty()) {
+        image = (dir / "sprite.png").string();
+        if (!writeSpriteImage(image)) {
+            std::fprintf(stderr, "brightkeep_framebench: cannot write %s\n", image.c_str());
+            return 1;
+        }
+    }
+    FileUtils::instance().setWritablePath(dir.string());
+
+    const int warmUp = 30;
+    const auto engineRun =
+        desktop::measureScene(options, warmUp, frames, [&] { spriteScene(image, sprites); });
+    Director::instance().reset();
+    const auto bare =
+        desktop::measureBareQuads(options, image, engineRun.quadsPerFrame, warmUp, frames);
+    fs::remove_all(dir);
+
+    std::printf("%d sprites, %dx%d window\n", sprites, options.width, options.height);
+    report("engine scene", engineRun);
+    report("bare SDL loop", bare);
+    if (bare.median() > 0.0 && bare.percentile(99.0) > 0.0)
+        std::printf("ratio          median %7.2f      p99 %7.2f\n",
+                    engineRun.median() / bare.median(),
+                    engineRun.percentile(99.0) / bare.percentile(99.0));
+    return engineRun.frameMs.empty() || bare.frameMs.empty() ? 1 : 0;
+}
