@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/NodeUtil.h"
+#include "app/ScreenKit.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -61,11 +62,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     topBandGuard_ = true;
     rubSoundOn_ = false;
 
-    auto black = Sprite::create("black.png");
-    black->setAnchorPoint({0.f, 1.f});
-    black->setPosition(0.f, 640.f);
-    black->setScale(1.f);
-    addChild(black, 30);
+    game::addBlackCover(this);
 
     setPhyWorld(world);
     auto& dispatcher = Director::instance().getEventDispatcher();
@@ -74,15 +71,10 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     contact->onContactPreSolve = [] { return false; };
     contact->onContactPostSolve = [] {};
     dispatcher.addEventListenerWithSceneGraphPriority(contact, this);
-    dispatcher.addEventListenerWithSceneGraphPriority(AccelerationListener::create([](const Acceleration&) {}),
-                                                      this);
-    touchListener_ = TouchOneByOneListener::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch& t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch& t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](Touch& t) { onTouchEnded(t); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
+    game::ignoreAccelerometer(this);
+    touchListener_ = game::listenForTouches(this, {[this](Touch& t) { return onTouchBegan(t); },
+                                                   [this](Touch& t) { onTouchMoved(t); },
+                                                   [this](Touch& t) { onTouchEnded(t); }});
 
     auto root = loadLayout(spec_.sceneFile);
     root_ = root.get();
@@ -258,11 +250,7 @@ void CleaningLevel::charAni() {
 }
 
 void CleaningLevel::moreappCheck() {
-    if (settings::moreAppClick()) {
-        promotionLock_ = false;
-        return;
-    }
-    runAction(sequence({delayTime(2.0), callFunc([this] { moreappCheck(); })}));
+    game::whenClosed(this, settings::moreAppClick, [this] { promotionLock_ = false; });
 }
 
 void CleaningLevel::onScreenShot(bool, const std::string&) {

@@ -2,6 +2,7 @@
 
 #include "app/Factory.h"
 #include "app/NodeUtil.h"
+#include "app/ScreenKit.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Trace.h"
@@ -133,9 +134,5 @@ bool LevelUp::onTouchBegan(Touch& touch) {
 }
 
 void LevelUp::moreappCheck() {
-    if (settings::moreAppClick()) {
-        moreGamesOpen_ = false;
-        return;
-    }
-    runAction(sequence({delayTime(2.0), callFunc([this] { moreappCheck(); })}));
+    game::whenClosed(this, settings::moreAppClick, [this] { moreGamesOpen_ = false; });
 }

@@ -4,6 +4,7 @@
 
 #include "app/Factory.h"
 #include "app/NodeUtil.h"
+#include "app/ScreenKit.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -34,22 +35,11 @@ std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
 bool GamePlaySceneSelection::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAllTextures();
-    auto& dispatcher = Director::instance().getEventDispatcher();
-    dispatcher.addEventListenerWithSceneGraphPriority(AccelerationListener::create([](const Acceleration&) {}),
-                                                      this);
-    touchListener_ = TouchOneByOneListener::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch& t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch& t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](Touch& t) { onTouchEnded(t); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
-
-    auto black = Sprite::create("black.png");
-    black->setAnchorPoint({0.f, 1.f});
-    black->setScale(1.f);
-    black->setPosition(0.f, 640.f);
-    addChild(black, 30);
+    game::ignoreAccelerometer(this);
+    touchListener_ = game::listenForTouches(this, {[this](Touch& t) { return onTouchBegan(t); },
+                                                   [this](Touch& t) { onTouchMoved(t); },
+                                                   [this](Touch& t) { onTouchEnded(t); }});
+    game::addBlackCover(this);
 
     auto root = loadLayout("Selection.csb");
     root_ = root.get();
@@ -172,9 +162,5 @@ void GamePlaySceneSelection::onTouchMoved(Touch& touch) {
 void GamePlaySceneSelection::onTouchEnded(Touch&) { trail_->stopSystem(); }
 
 void GamePlaySceneSelection::moreappCheck() {
-    if (settings::moreAppClick()) {
-        busy_ = false;
-        return;
-    }
-    runAction(sequence({delayTime(2.0), callFunc([this] { moreappCheck(); })}));
+    game::whenClosed(this, settings::moreAppClick, [this] { busy_ = false; });
 }

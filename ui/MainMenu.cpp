@@ -2,6 +2,7 @@
 
 #include "app/Factory.h"
 #include "app/NodeUtil.h"
+#include "app/ScreenKit.h"
 #include "app/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -47,22 +48,11 @@ bool MainMenu::init() {
     }
     Root::getInstance()->showAds(1);
 
-    auto& dispatcher = Director::instance().getEventDispatcher();
-    dispatcher.addEventListenerWithSceneGraphPriority(AccelerationListener::create([](const Acceleration&) {}),
-                                                      this);
-    touchListener_ = TouchOneByOneListener::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch& t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch& t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](Touch& t) { onTouchEnded(t); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
-
-    auto black = Sprite::create("black.png");
-    black->setAnchorPoint({0.f, 1.f});
-    black->setScale(1.f);
-    black->setPosition(0.f, 640.f);
-    addChild(black, 30);
+    game::ignoreAccelerometer(this);
+    touchListener_ = game::listenForTouches(this, {[this](Touch& t) { return onTouchBegan(t); },
+                                                   [this](Touch& t) { onTouchMoved(t); },
+                                                   [this](Touch& t) { onTouchEnded(t); }});
+    game::addBlackCover(this);
 
     moreGamesEnabled_ = true;
     playEnabled_ = true;
@@ -256,26 +246,19 @@ void MainMenu::onTouchEnded(Touch&) { trail_->stopSystem(); }
 
 void MainMenu::privacyload() {
     busy_ = true;
-    if (settings::privacyload()) {
-        busy_ = false;
-        music_.enableSceneTouch();
-        moreGamesEnabled_ = true;
-        playEnabled_ = true;
-        privacyEnabled_ = true;
-        return;
-    }
-    runAction(sequence({delayTime(2.0), callFunc([this] { privacyload(); })}));
+    game::whenClosed(this, settings::privacyload, [this] { reopen(); });
 }
 
 void MainMenu::morefunload() {
     busy_ = true;
-    if (settings::moreAppClick()) {
-        busy_ = false;
-        music_.enableSceneTouch();
-        moreGamesEnabled_ = true;
-        playEnabled_ = true;
-        privacyEnabled_ = true;
-        return;
-    }
-    runAction(sequence({delayTime(2.0), callFunc([this] { morefunload(); })}));
+    game::whenClosed(this, settings::moreAppClick, [this] { reopen(); });
+}
+
+// An overlay has closed: the menu answers again.
+void MainMenu::reopen() {
+    busy_ = false;
+    music_.enableSceneTouch();
+    moreGamesEnabled_ = true;
+    playEnabled_ = true;
+    privacyEnabled_ = true;
 }

@@ -31,6 +31,7 @@ private:
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
+    void reopen();
 
     Music music_;
     std::shared_ptr<engine::TouchOneByOneListener> touchListener_;

@@ -4,49 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/FileUtils.h"
-#include "engine/director/Director.h"
-#include "engine/headless/HeadlessBackend.h"
-#include "engine/layout/Layout.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/Scene.h"
 #include "levels/GamePlaySceneCleaning.h"
+#include "support/GameFixture.h"
 
 namespace test {
 
-class Level1Test : public ::testing::Test {
+class Level1Test : public GameTest {
 protected:
     using L = GamePlaySceneCleaning;
 
     void SetUp() override {
-        auto& d = engine::Director::instance();
-        d.reset();
-        d.setAnimationInterval(1.0 / 30.0);
-        d.setDesignResolution({960.f, 640.f}, engine::ResolutionPolicy::ExactFit);
-        engine::resetPlatform();
-        auto& files = engine::FileUtils::instance();
-        files.setAssetRoot(BK_SOURCE_DIR "/assets");
-        files.clearSearchPaths();
-        for (const char* f : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-            files.addSearchPath(f);
+        GameTest::SetUp();
         scene_ = GamePlaySceneCleaning::createScene();
         ASSERT_TRUE(scene_);
-        d.runWithScene(scene_);
+        engine::Director::instance().runWithScene(scene_);
         for (const auto& c : scene_->getChildren())
             if (auto* l = dynamic_cast<GamePlaySceneCleaning*>(c.get())) level_ = l;
         ASSERT_NE(level_, nullptr);
     }
-    void TearDown() override { engine::Director::instance().reset(); }
 
-    static void wait(double s) { engine::headless::advance(s); }
-    static engine::Vec2 centre(const engine::Node* n) { return n->getWorldBoundingBox().center(); }
     static void down(engine::Vec2 p) { engine::headless::touch(engine::TouchPhase::Began, p); }
     static void move(engine::Vec2 p) { engine::headless::touch(engine::TouchPhase::Moved, p); }
     static void up(engine::Vec2 p) { engine::headless::touch(engine::TouchPhase::Ended, p); }
-    static void tap(engine::Vec2 p) {
-        down(p);
-        up(p);
-    }
     // Moves alternating around p, like a finger scrubbing.
     static void scrub(engine::Vec2 p, int n) {
         for (int i = 0; i < n; ++i) move(p + engine::Vec2{i % 2 == 0 ? 3.f : -3.f, 0.f});
