@@ -123,8 +123,11 @@ bool Autoplay::playLevel(int number) {
             report_(line);
             return true;
         }
-        if (!waitFor([level] { return level->currentOffer().kind != Kind::None; }))
+        if (!waitFor([level] {
+                return childOfType<LevelUp>(level) || level->currentOffer().kind != Kind::None;
+            }))
             return fail("level " + std::to_string(number) + ": nothing was offered for a minute");
+        if (childOfType<LevelUp>(level)) continue;
         const CleaningLevel::Offer offer = level->currentOffer();
         const auto same = [level, offer] {
             const auto now = level->currentOffer();

@@ -47,6 +47,20 @@ const Keyframe& heldKey(const std::vector<Keyframe>& keys, int frame) {
     return after == keys.begin() ? keys.front() : *(after - 1);
 }
 
+// The stretch of keys a frame lies in (-1 before the first key) and whether the value stands
+// still there: before the first key, after the last, between two equal keys, and always for
+// visibility and pictures, which hold from key to key.
+std::pair<int, bool> segmentOf(const TrackSpec& track, int frame) {
+    const auto& keys = track.keys;
+    auto after = std::upper_bound(keys.begin(), keys.end(), frame,
+                                  [](int f, const Keyframe& k) { return f < k.frame; });
+    const int s = static_cast<int>(after - keys.begin()) - 1;
+    if (s < 0 || after == keys.end()) return {s, true};
+    if (track.property == TrackProperty::Visible || track.property == TrackProperty::Image) return {s, true};
+    const Keyframe& a = keys[static_cast<std::size_t>(s)];
+    return {s, a.x == after->x && a.y == after->y};
+}
+
 // Linear between the keys around the frame; the first and last keys hold outside them.
 void interpolate(const std::vector<Keyframe>& keys, int frame, float& x, float& y) {
     auto after = std::upper_bound(keys.begin(), keys.end(), frame,
@@ -171,10 +185,15 @@ void Timeline::step(double dt) {
 }
 
 void Timeline::apply(int frame) {
-    for (const Binding& b : bindings_) {
+    for (Binding& b : bindings_) {
         const std::shared_ptr<Node> node = b.node.lock();
         if (!node) continue;
         const TrackSpec& track = *b.track;
+        // Where the value stands still it is set once, on entering that stretch: so code may
+        // move a node (a tool put down at its guard place) while the timeline holds it still.
+        const auto [segment, still] = segmentOf(track, frame);
+        if (still && segment == b.heldSegment) continue;
+        b.heldSegment = still ? segment : -2;
         float x = 0.f, y = 0.f;
         switch (track.property) {
             case TrackProperty::Position:

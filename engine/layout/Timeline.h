@@ -64,6 +64,7 @@ class Timeline : public Action {
     struct Binding {
         std::weak_ptr<Node> node;
         const layout_detail::TrackSpec* track;
+        int heldSegment = -2;  // the still stretch of keys last applied (-2: none yet)
     };
     void apply(int frame);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/layout/Timeline.h"
 #include "levels/GamePlaySceneCleaning.h"
 #include "support/GameFixture.h"
 
@@ -21,6 +22,9 @@ protected:
         for (const auto& c : scene_->getChildren())
             if (auto* l = dynamic_cast<GamePlaySceneCleaning*>(c.get())) level_ = l;
         ASSERT_NE(level_, nullptr);
+        // Tests offer each thing themselves: the intro must not play the timeline under them.
+        level_->stopAllActions();
+        level_->mainTimeline()->gotoFrameAndPause(0);
     }
 
     static void down(engine::Vec2 p) { engine::headless::touch(engine::TouchPhase::Began, p); }

@@ -76,13 +76,15 @@ TEST_F(Decoration, TheTickEndsTheLevelAndTheDialogAnswersAfterItsCelebration) {
     for (int k = 0; k < 4; ++k) place(k);
     tap(centre(level_->tickButton()));
     EXPECT_EQ(level_->mainTimeline()->getCurrentFrame(), 3910);
-    wait(2.1);
+    auto& director = Director::instance();
+    const double tapped = director.getTime();
+    while (!dialog() && director.getTime() - tapped < 5.0) headless::stepFrames(1);
     LevelUp* d = dialog();
     ASSERT_NE(d, nullptr);
-    wait(1.4);
-    EXPECT_FALSE(d->touchEnabled());
-    wait(0.1);
-    EXPECT_TRUE(d->touchEnabled());  // about 1.48 s after it was shown
+    EXPECT_NEAR(director.getTime() - tapped, 2.0, 0.1);
+    const double shown = director.getTime();
+    while (!d->touchEnabled() && director.getTime() - shown < 5.0) headless::stepFrames(1);
+    EXPECT_NEAR(director.getTime() - shown, 1.48, 0.07);  // the buttons answer after the celebration
 }
 
 TEST_F(Decoration, ReplayBuildsAFreshLevelOneAndNextGoesToLevelTwo) {

@@ -366,3 +366,25 @@ TEST_F(TimelineTest, FileWithoutATimelineHasNoAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a track's value stands still the timeline sets it once, on entering that stretch,
+// so code may move the node meanwhile (a tool put down at another place while its attention
+// animation plays).
+TEST_F(TimelineTest, AStillValueIsSetOnceSoCodeMayMoveTheNodeMeanwhile) {
+    build();
+    timeline->play("tail", false);  // frames 20..30: past the mover's last key
+    EXPECT_EQ(mover->getPosition(), Vec2(200, 0));
+    mover->setPosition(5, 5);
+    frames(12);
+    EXPECT_EQ(mover->getPosition(), Vec2(5, 5));
+    timeline->gotoFrameAndPause(25);  // still the same stretch: left alone
+    EXPECT_EQ(mover->getPosition(), Vec2(5, 5));
+    timeline->gotoFrameAndPause(15);  // a moving stretch: set
+    EXPECT_EQ(mover->getPosition(), Vec2(150, 50));
+    timeline->gotoFrameAndPause(25);  // entered again: set
+    EXPECT_EQ(mover->getPosition(), Vec2(200, 0));
+}
+
+}  // namespace
