@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Generates the bundled placeholder pack under assets/: layout files, pictures and particle
+files, then checks the result against contract.json (what the game's code expects).
+
+    python3 tools/assets/make_assets.py [--out DIR]
+
+Needs Python 3 and ImageMagick's `convert`. Sounds are not generated: files dropped into
+assets/sounds/ are kept."""
+
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from pack import art, common, frame, layout, level1, levelup, particles, scene  # noqa: E402
+
+GENERATED = (".csb", ".png", ".plist")
+
+
+def load_contract():
+    with open(os.path.join(HERE, "contract.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def build(contract):
+    common.pictures()
+    particles.standard()
+    return frame.layouts() + level1.layouts(contract) + levelup.layouts()
+
+
+def write(out, layouts):
+    written = set()
+    for folder, lay in layouts:
+        written.add(os.path.normpath(layout.write(lay, out, folder)))
+    art.render_all(out, jobs=os.cpu_count() or 4)
+    particles.write_all(out)
+    written |= {os.path.normpath(os.path.join(out, n)) for n in art.declared()}
+    written |= {os.path.normpath(os.path.join(out, n)) for n in particles.declared()}
+    # Files of an earlier run that this one no longer makes.
+    for dirpath, _, files in os.walk(out):
+        if os.path.relpath(dirpath, out).split(os.sep)[0] == "sounds":
+            continue
+        for f in files:
+            path = os.path.normpath(os.path.join(dirpath, f))
+            if f.endswith(GENERATED) and path not in written:
+                os.remove(path)
+    for dirpath, dirs, files in os.walk(out, topdown=False):
+        if dirpath != out and not os.listdir(dirpath):
+            os.rmdir(dirpath)
+    return written
+
+
+def check(out, contract):
+    """The names the code looks up, against the files as written. Returns a list of problems."""
+    pack = scene.Pack(out)
+    problems = []
+    for file, want in contract["layouts"].items():
+        if not pack.resolve(file):
+            problems.append(f"{file}: missing")
+            continue
+        root = pack.build(file)
+        tl = pack.timeline(file)
+        for path, kind in want["nodes"].items():
+            found = find(root, path)
+            if len(found) != 1:
+                problems.append(f"{file}: node {path!r} found {len(found)} times")
+                continue
+            n = found[0]
+            if kind == "hit" and not (n.size[0] > 0 and n.size[1] > 0):
+                problems.append(f"{file}: node {path!r} has no area to hit")
+            if kind in ("sprite", "particles") and n.kind != kind:
+                problems.append(f"{file}: node {path!r} is a {n.kind}, not a {kind}")
+        for name in want["animations"]:
+            if scene.animation(tl, name) is None:
+                problems.append(f"{file}: no animation {name!r}")
+        for f in want["frames"]:
+            if f > scene.last_frame(tl):
+                problems.append(f"{file}: frame {f} is past the end")
+    for name in contract["images"]:
+        if not pack.image_size(name):
+            problems.append(f"picture {name!r} missing")
+    for name in contract["particles"]:
+        if not pack.resolve(name):
+            problems.append(f"particle file {name!r} missing")
+    for dirpath, _, files in os.walk(out):
+        for f in files:
+            if f.endswith(".csb"):
+                problems += pictures_of(pack, os.path.relpath(os.path.join(dirpath, f), out))
+    return problems
+
+
+def find(root, path):
+    if path.startswith("*/"):
+        first, _, rest = path[2:].partition("/")
+        starts = [n for n in root.descendants() if n.name == first]
+        return [m for m in (s.find(rest) if rest else s for s in starts) if m is not None]
+    n = root.find(path)
+    return [n] if n is not None else []
+
+
+def pictures_of(pack, rel):
+    problems = []
+    doc = pack.doc(rel)
+
+    def walk(spec):
+        if spec.get("image") and not pack.image_size(spec["image"]):
+            problems.append(f"{rel}: picture {spec['image']!r} missing")
+        if spec.get("file") and not pack.resolve(spec["file"]):
+            problems.append(f"{rel}: file {spec['file']!r} missing")
+        for c in spec.get("children", []):
+            walk(c)
+
+    walk(doc["root"])
+    for t in doc.get("timeline", {}).get("tracks", []):
+        if t["property"] == "image":
+            problems += [f"{rel}: picture {k['value']!r} missing" for k in t["keys"] if not pack.image_size(k["value"])]
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(HERE, "..", "..", "assets"))
+    args = parser.parse_args()
+    out = os.path.normpath(args.out)
+    contract = load_contract()
+    layouts = build(contract)
+    written = write(out, layouts)
+    problems = check(out, contract)
+    for p in problems:
+        print("PACK:", p, file=sys.stderr)
+    print(f"{len(layouts)} layout files, {len(art.declared())} pictures, {len(particles.declared())} particle "
+          f"files in {out} ({len(written)} files)")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

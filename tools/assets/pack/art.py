@@ -1,0 +1,174 @@
+"""Placeholder pictures: flat colours, a border and a short label, drawn with ImageMagick's
+`convert` (flat pictures without a label are written directly). Every picture is declared
+once by name; `render_all` draws them."""
+
+import os
+import shutil
+import struct
+import subprocess
+import zlib
+from concurrent.futures import ThreadPoolExecutor
+from dataclasses import dataclass, field
+
+FONT = "DejaVu-Sans-Bold"
+
+# A small palette, so screens look like one game.
+SKY = "#bfe6ff"
+CREAM = "#fff4d6"
+WOOD = "#c8935a"
+WOOD_DARK = "#7a4f24"
+WALL = "#f4d9b8"
+GREEN = "#58b368"
+GREEN_DARK = "#2f6b3a"
+BLUE = "#4a90d9"
+BLUE_DARK = "#1d3b5c"
+RED = "#e0605a"
+RED_DARK = "#7a2420"
+YELLOW = "#f7c948"
+YELLOW_DARK = "#8a6a12"
+PURPLE = "#9b6bd3"
+PURPLE_DARK = "#4b2a73"
+PINK = "#f49ac1"
+PINK_DARK = "#8a3460"
+GREY = "#9aa3ab"
+GREY_DARK = "#4a5258"
+WHITE = "#ffffff"
+INK = "#26313a"
+
+
+@dataclass(frozen=True)
+class Picture:
+    name: str
+    w: int
+    h: int
+
+
+@dataclass
+class _Spec:
+    picture: Picture
+    args: list = field(default_factory=list)  # convert arguments after the canvas, or None
+    flat: tuple = None                          # (r, g, b, a) for a picture written directly
+
+
+_pictures = {}
+
+
+def _declare(name, w, h, args=None, flat=None):
+    pic = Picture(name, int(w), int(h))
+    old = _pictures.get(name)
+    if old and (old.picture != pic or old.args != (args or []) or old.flat != flat):
+        raise ValueError(f"picture {name!r} declared twice, differently")
+    _pictures[name] = _Spec(pic, args or [], flat)
+    return pic
+
+
+def declared():
+    return {name: spec.picture for name, spec in _pictures.items()}
+
+
+# --- drawing vocabulary (convert -draw primitives on a transparent canvas)
+
+def _label(text, w, h, colour, pad=0.12, gravity="center"):
+    """The text fitted into a w x h box, less `pad` of each side, placed by `gravity`."""
+    if not text:
+        return []
+    tw, th = max(8, int(w * (1 - 2 * pad))), max(8, int(h * (1 - 2 * pad)))
+    return ["(", "-size", f"{tw}x{th}", "-background", "none", "-fill", colour, "-font", FONT,
+            "-gravity", "center", f"caption:{text}", ")", "-gravity", gravity, "-composite"]
+
+
+def _shape(shape, w, h, fill, border, bw):
+    inset = bw / 2 + 1
+    x0, y0, x1, y1 = inset, inset, w - 1 - inset, h - 1 - inset
+    draw = {
+        "round": f"roundrectangle {x0},{y0} {x1},{y1} {min(w, h) * 0.18:.0f},{min(w, h) * 0.18:.0f}",
+        "rect": f"rectangle {x0},{y0} {x1},{y1}",
+        "ellipse": f"ellipse {w / 2:.1f},{h / 2:.1f} {w / 2 - inset:.1f},{h / 2 - inset:.1f} 0,360",
+    }[shape]
+    return ["-fill", fill, "-stroke", border, "-strokewidth", str(bw), "-draw", draw, "-stroke", "none"]
+
+
+def box(name, w, h, label="", fill=BLUE, border=BLUE_DARK, text=WHITE, shape="round", bw=None, pad=0.12):
+    """A button, tool or thing: a filled shape with a border and a label (a larger `pad`
+    gives smaller text, for furniture that should not shout)."""
+    bw = bw if bw is not None else max(2, round(min(w, h) * 0.06))
+    return _declare(name, w, h, _shape(shape, w, h, fill, border, bw) + _label(label, w, h, text, pad))
+
+
+def dashed(name, w, h, label="", colour=WHITE):
+    """An outline showing where something goes."""
+    args = ["-fill", "#ffffff30", "-stroke", colour, "-strokewidth", "4",
+            "-draw", f"stroke-dasharray 14 10 roundrectangle 4,4 {w - 5},{h - 5} 14,14", "-stroke", "none"]
+    return _declare(name, w, h, args + _label(label, w, h, colour, pad=0.2))
+
+
+def drawing(name, w, h, primitives, label="", text=INK, pad=0.12, gravity="center"):
+    """A picture made of convert -draw primitives: [(fill, stroke, strokewidth, draw), ...]."""
+    args = []
+    for fill, stroke, sw, draw in primitives:
+        args += ["-fill", fill, "-stroke", stroke or "none", "-strokewidth", str(sw), "-draw", draw]
+    args += ["-stroke", "none"]
+    return _declare(name, w, h, args + _label(label, w, h, text, pad, gravity))
+
+
+def icon(name, size, fill, border, primitives, label):
+    """A round button with a white icon drawn from primitives and a small label under it."""
+    r = size / 2 - 0.5
+    args = ["-fill", fill, "-stroke", border, "-strokewidth", "3", "-draw", f"circle {r},{r} {r},2"]
+    for f, stroke, sw, draw in primitives:
+        args += ["-fill", f, "-stroke", stroke or "none", "-strokewidth", str(sw), "-draw", draw]
+    args += ["-stroke", "none", "-fill", WHITE, "-font", FONT, "-pointsize", str(round(size * 0.21)),
+             "-gravity", "south", "-annotate", f"+0+{round(size * 0.1)}", label]
+    return _declare(name, size, size, args)
+
+
+def flat(name, w, h, rgba):
+    """One colour over the whole picture (alpha 0 gives a fully transparent one)."""
+    return _declare(name, w, h, flat=tuple(rgba))
+
+
+def dot(name, size, colour=WHITE):
+    """A soft round spot for particles."""
+    r = size / 2
+    args = ["-fill", colour, "-draw", f"circle {r - 0.5},{r - 0.5} {r - 0.5},1", "-channel", "A",
+            "-blur", f"0x{size / 8:.1f}", "+channel"]
+    return _declare(name, size, size, args)
+
+
+# --- output
+
+def _png(path, w, h, rgba):
+    row = b"\x00" + bytes(rgba) * w
+    raw = row * h
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def _render(spec, root):
+    pic = spec.picture
+    path = os.path.join(root, pic.name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if spec.flat is not None:
+        _png(path, pic.w, pic.h, spec.flat)
+        return
+    cmd = ["convert", "-size", f"{pic.w}x{pic.h}", "xc:none"] + spec.args + [
+        "-strip", "-define", "png:exclude-chunks=date,time", "-depth", "8", f"PNG32:{path}"]
+    done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        raise RuntimeError(f"convert failed for {pic.name}: {done.stderr.strip()}")
+
+
+def render_all(root, jobs=8):
+    if any(s.flat is None for s in _pictures.values()) and not shutil.which("convert"):
+        raise SystemExit("ImageMagick's convert is needed to draw the labelled pictures")
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        for f in [pool.submit(_render, spec, root) for spec in _pictures.values()]:
+            f.result()
+    return len(_pictures)
