@@ -44,25 +44,8 @@ LevelSpec GamePlaySceneCleaning::buildSpec(GamePlaySceneCleaning* self) {
     L.decoration.hidesWithCategory = 3;
     L.decoration.hiddenByCategory = "itemP4";
 
-    // --- tools: node, kind, target, held frame, hint, home, guard, attention, rub data
-    auto rubTool = [](const char* node, const char* target, int frame, Vec2 hint, Vec2 home, Vec2 guard,
-                      const char* attention, const char* particle, const char* sound, float hide) {
-        ToolSpec t;
-        t.node = node;
-        t.kind = ToolKind::Rub;
-        t.target = target;
-        t.heldFrame = frame;
-        t.hint = hint;
-        t.home = home;
-        t.guard = guard;
-        t.attention = attention;
-        t.particle = particle;
-        t.rubSound = sound;
-        t.hideThreshold = hide;
-        return t;
-    };
-    auto dropTool = [](const char* node, const char* target, int frame, Vec2 hint, Vec2 home,
-                       const char* attention) {
+    // --- tools: node, target, held frame, hint, home (= guard), attention; rub data for rub tools
+    auto makeTool = [](const char* node, const char* target, int frame, Vec2 hint, Vec2 home, const char* attention) {
         ToolSpec t;
         t.node = node;
         t.target = target;
@@ -73,58 +56,56 @@ LevelSpec GamePlaySceneCleaning::buildSpec(GamePlaySceneCleaning* self) {
         t.attention = attention;
         return t;
     };
-    L.tools = {
-        rubTool("brushDust", "dustFloor", 730, {132, 118}, {229.58f, 245}, {241, 313}, "brushDustBlink",
-                "dustParticle", "sounds/level1/dust-clean.mp3", 0.8f),
-        rubTool("wiper", "waterFloor", 880, {385, 98}, {192.86f, 284}, {192.86f, 284}, "wiperBlink",
-                "waterBubbles", kRubSound, -1.f),
-        rubTool("brushSpider", "spider", 1030, {584, 465}, {224.16f, 111.16f}, {224.16f, 111.16f},
-                "brushSpiderBlink", "spiderParticle", kRubSound, -1.f),
-        rubTool("towel", "dustTable", 1180, {559, 258}, {172.08f, 118.3f}, {172.08f, 118.3f}, "towelAni",
-                "bubblesTable", kRubSound, -1.f),
-        dropTool("cement", "bowl", 1730, {496, 194}, {723.52f, 179.77f}, "cementAni"),
-        dropTool("jug", "bowl", 1950, {496, 194}, {737.17f, 185.86f}, "jugAni"),
-        dropTool("mixer", "dummyCrack", 2370, {452, 306}, {633.85f, 169.35f}, "mixerAni"),
-        dropTool("shower", "pot", 3560, {489, 311}, {728.88f, 153.36f}, "showerAni"),
+    auto rubbing = [](ToolSpec t, const char* particle, const char* sound, float hideThreshold) {
+        t.kind = ToolKind::Rub;
+        t.particle = particle;
+        t.rubSound = sound;
+        t.hideThreshold = hideThreshold;
+        return t;
     };
+    L.tools = {
+        rubbing(makeTool("brushDust", "dustFloor", 730, {132, 118}, {229.58f, 245}, "brushDustBlink"), "dustParticle",
+                "sounds/level1/dust-clean.mp3", 0.8f),
+        rubbing(makeTool("wiper", "waterFloor", 880, {385, 98}, {192.86f, 284}, "wiperBlink"), "waterBubbles",
+                kRubSound, -1.f),
+        rubbing(makeTool("brushSpider", "spider", 1030, {584, 465}, {224.16f, 111.16f}, "brushSpiderBlink"),
+                "spiderParticle", kRubSound, -1.f),
+        rubbing(makeTool("towel", "dustTable", 1180, {559, 258}, {172.08f, 118.3f}, "towelAni"), "bubblesTable",
+                kRubSound, -1.f),
+        makeTool("cement", "bowl", 1730, {496, 194}, {723.52f, 179.77f}, "cementAni"),
+        makeTool("jug", "bowl", 1950, {496, 194}, {737.17f, 185.86f}, "jugAni"),
+        makeTool("mixer", "dummyCrack", 2370, {452, 306}, {633.85f, 169.35f}, "mixerAni"),
+        makeTool("shower", "pot", 3560, {489, 311}, {728.88f, 153.36f}, "showerAni"),
+    };
+    L.tools[BrushDust].guard = {241, 313};  // the one tool the top band sends elsewhere
     L.tools[Mixer].pickThrough = "mixer1";
     L.tools[Mixer].burstOnDrop = true;
 
-    // --- item families
-    FamilySpec basket;
-    basket.items = {"item1", "item2", "item3", "item4"};
-    basket.targets = {"basket"};
-    basket.heldFrames = {230, 330, 430, 530};
-    basket.hints = {{233, 213}};
-    basket.animPrefix = "item";
-    basket.dropSound = "sounds/level1/put-in-basket.mp3";
+    // --- item families: items, target(s), held frames, hint(s), animation prefix, drop sound
+    auto makeFamily = [](std::vector<std::string> items, std::vector<std::string> targets, std::vector<int> frames,
+                         std::vector<Vec2> hints, const char* prefix, const char* dropSound) {
+        FamilySpec f;
+        f.items = std::move(items);
+        f.targets = std::move(targets);
+        f.heldFrames = std::move(frames);
+        f.hints = std::move(hints);
+        f.animPrefix = prefix;
+        f.dropSound = dropSound;
+        return f;
+    };
+    FamilySpec basket = makeFamily({"item1", "item2", "item3", "item4"}, {"basket"}, {230, 330, 430, 530},
+                                   {{233, 213}}, "item", "sounds/level1/put-in-basket.mp3");
     basket.showOnPick = true;
-
-    FamilySpec piles;
-    piles.items = {"itemP1", "itemP2", "itemP3", "itemP4"};
-    piles.targets = {"shadow1", "shadow2", "shadow3", "shadow4"};
-    piles.heldFrames = {1280, 1380, 1480, 1580};
-    piles.hints = {{567.05f, 451}, {}, {229, 465}, {}};
+    // Each dust pile has its own bin; piles 2 and 4 point next to theirs.
+    FamilySpec piles = makeFamily({"itemP1", "itemP2", "itemP3", "itemP4"},
+                                  {"shadow1", "shadow2", "shadow3", "shadow4"}, {1280, 1380, 1480, 1580},
+                                  {{567.05f, 451}, {}, {229, 465}, {}}, "itemP", "sounds/level1/dust-put-in-bin.mp3");
     piles.hintFromTarget = {false, true, false, true};
     piles.hintOffset = {40, 30};
-    piles.animPrefix = "itemP";
-    piles.dropSound = "sounds/level1/dust-put-in-bin.mp3";
-
-    FamilySpec chair;
-    chair.items = {"itemChair1", "itemChair2", "itemChair3"};
-    chair.targets = {"chair"};
-    chair.heldFrames = {2760, 2860, 2960};
-    chair.hints = {{530, 281}};
-    chair.animPrefix = "itemC";
-    chair.dropSound = kPiecesSound;
-
-    FamilySpec bulb;
-    bulb.items = {"itemB1", "itemB2", "itemB3"};
-    bulb.targets = {"bulb"};
-    bulb.heldFrames = {3160, 3260, 3360};
-    bulb.hints = {{489, 311}};
-    bulb.animPrefix = "itemB";
-    bulb.dropSound = kPiecesSound;
+    FamilySpec chair = makeFamily({"itemChair1", "itemChair2", "itemChair3"}, {"chair"}, {2760, 2860, 2960},
+                                  {{530, 281}}, "itemC", kPiecesSound);
+    FamilySpec bulb = makeFamily({"itemB1", "itemB2", "itemB3"}, {"bulb"}, {3160, 3260, 3360}, {{489, 311}},
+                                 "itemB", kPiecesSound);
     L.families = {basket, piles, chair, bulb};
 
     // --- press buttons
