@@ -10,6 +10,7 @@ assets/sounds/ are kept."""
 import argparse
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -85,11 +86,28 @@ def check(out, contract):
     for name in contract["particles"]:
         if not pack.resolve(name):
             problems.append(f"particle file {name!r} missing")
+    readme = os.path.join(out, "README.md")
+    if os.path.isfile(readme):
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        problems += [f"README.md does not list the sound {s!r}" for s in contract["sounds"] if f"`{s}`" not in text
+                     and not _in_range(text, s)]
     for dirpath, _, files in os.walk(out):
         for f in files:
             if f.endswith(".csb"):
                 problems += pictures_of(pack, os.path.relpath(os.path.join(dirpath, f), out))
     return problems
+
+
+def _in_range(text, sound):
+    """Numbered sounds may be listed as a range: `.../0.mp3` … `.../8.mp3`."""
+    m = re.fullmatch(r"(.*/)(\d+)\.mp3", sound)
+    if not m:
+        return False
+    for lo, hi in re.findall(rf"`{re.escape(m.group(1))}(\d+)\.mp3` … `{re.escape(m.group(1))}(\d+)\.mp3`", text):
+        if int(lo) <= int(m.group(2)) <= int(hi):
+            return True
+    return False
 
 
 def find(root, path):

@@ -95,9 +95,9 @@ def box(name, w, h, label="", fill=BLUE, border=BLUE_DARK, text=WHITE, shape="ro
     return _declare(name, w, h, _shape(shape, w, h, fill, border, bw) + _label(label, w, h, text, pad))
 
 
-def dashed(name, w, h, label="", colour=WHITE):
+def dashed(name, w, h, label="", colour=BLUE_DARK):
     """An outline showing where something goes."""
-    args = ["-fill", "#ffffff30", "-stroke", colour, "-strokewidth", "4",
+    args = ["-fill", "#ffffff70", "-stroke", colour, "-strokewidth", "4",
             "-draw", f"stroke-dasharray 14 10 roundrectangle 4,4 {w - 5},{h - 5} 14,14", "-stroke", "none"]
     return _declare(name, w, h, args + _label(label, w, h, colour, pad=0.2))
 

@@ -1,0 +1,316 @@
+// The bundled pack as the game will read it: every layout file loads and plays without a log
+// line, and holds what tools/assets/contract.json says the code looks up (the generator builds
+// to the same file), dialogs keep their buttons out of reach while closed, and level 1's
+// things wait at home with the hand pointing into their targets.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/layout/Layout.h"
+#include "engine/layout/Timeline.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+
+using namespace engine;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = BK_SOURCE_DIR "/assets";
+const Rect kScreen{0.f, 0.f, 960.f, 640.f};
+
+const json& contract() {
+    static const json c = json::parse(std::ifstream(BK_SOURCE_DIR "/tools/assets/contract.json"));
+    return c;
+}
+
+Vec2 point(const json& p) {
+    return {p[0].get<float>(), p[1].get<float>()};
+}
+
+void collect(Node* n, const std::string& name, std::vector<Node*>& out) {
+    for (const auto& c : n->getChildren()) {
+        if (c->getName() == name) out.push_back(c.get());
+        collect(c.get(), name, out);
+    }
+}
+
+// "a/b" from the root; "*/a/b" finds "a" anywhere below it (the code's search by name).
+std::vector<Node*> find(Node* root, const std::string& path) {
+    if (path.rfind("*/", 0) != 0) {
+        Node* n = findNode(root, path);
+        return n ? std::vector<Node*>{n} : std::vector<Node*>{};
+    }
+    const std::string rest = path.substr(2);
+    const auto slash = rest.find('/');
+    std::vector<Node*> starts, out;
+    collect(root, rest.substr(0, slash), starts);
+    for (Node* s : starts)
+        if (Node* n = slash == std::string::npos ? s : findNode(s, rest.substr(slash + 1)))
+            out.push_back(n);
+    return out;
+}
+
+Node* one(Node* root, const std::string& name) {
+    const auto found = find(root, root->getChildByName(name) ? name : "*/" + name);
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+bool shown(const Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible() || n->getScaleX() == 0.f || n->getScaleY() == 0.f) return false;
+    return true;
+}
+
+bool inside(const Rect& outer, const Rect& r) {
+    return r.minX() >= outer.minX() && r.maxX() <= outer.maxX() && r.minY() >= outer.minY() &&
+           r.maxY() <= outer.maxY();
+}
+
+// A layout built and placed as its screen places it, with its own timeline running on it.
+struct Opened {
+    std::shared_ptr<Node> root;
+    std::shared_ptr<Timeline> timeline;
+
+    // A frame number, or an animation's name: its last frame, where a play once comes to rest.
+    void show(const json& frame) {
+        const auto* a =
+            frame.is_string() ? timeline->findAnimation(frame.get<std::string>()) : nullptr;
+        ASSERT_TRUE(frame.is_number() || a) << frame;
+        timeline->gotoFrameAndPause(a ? a->to : frame.get<int>());
+    }
+};
+
+Opened open(const std::string& file, const std::string& placement = "origin") {
+    Opened o{loadLayout(file), loadTimeline(file)};
+    if (placement == "centre") {
+        o.root->setPosition(480.f, 320.f);
+        o.root->setAnchorPoint({0.5f, 0.5f});
+    }
+    o.root->runAction(o.timeline);
+    return o;
+}
+
+class Pack : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& d = Director::instance();
+        d.reset();
+        d.setDesignResolution({960.f, 640.f}, ResolutionPolicy::ExactFit);
+        resetPlatform();
+        TextureCache::instance().removeAllTextures();
+        auto& files = FileUtils::instance();
+        files.setAssetRoot(kAssets);
+        files.clearSearchPaths();
+        for (const char* f : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+            files.addSearchPath(f);
+    }
+    void TearDown() override { Director::instance().reset(); }
+};
+
+TEST_F(Pack, EveryLayoutFileLoadsAndPlaysEveryFrameWithoutAComplaint) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        if (entry.path().extension() != ".csb") continue;
+        const std::string name = fs::relative(entry.path(), kAssets).string();
+        SCOPED_TRACE(name);
+        LogCapture log;
+        Opened o = open(name);
+        for (int f = 0; f <= o.timeline->getLastFrame(); ++f) o.timeline->gotoFrameAndPause(f);
+        EXPECT_TRUE(o.timeline->isLoaded());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{});
+        ++files;
+    }
+    EXPECT_EQ(files, static_cast<int>(contract()["layouts"].size()));
+}
+
+TEST_F(Pack, TheNodesAnimationsAndFramesTheCodeLooksUpAreThere) {
+    for (const auto& [file, want] : contract()["layouts"].items()) {
+        SCOPED_TRACE(file);
+        Opened o = open(file);
+        for (const auto& [path, kind] : want["nodes"].items()) {
+            const auto found = find(o.root.get(), path);
+            ASSERT_EQ(found.size(), 1u) << "node \"" << path << "\"";
+            const Node* n = found[0];
+            if (kind == "hit") {
+                EXPECT_GT(n->getContentSize().width * n->getContentSize().height, 0.f)
+                    << path << " has no area";
+            } else if (kind == "sprite") {
+                EXPECT_NE(dynamic_cast<const Sprite*>(n), nullptr) << path;
+            } else if (kind == "particles") {
+                EXPECT_NE(dynamic_cast<const ParticleSystem*>(n), nullptr) << path;
+            }
+        }
+        for (const auto& name : want["animations"])
+            EXPECT_TRUE(o.timeline->hasAnimation(name.get<std::string>())) << name;
+        for (const auto& frame : want["frames"])
+            EXPECT_LE(frame.get<int>(), o.timeline->getLastFrame());
+    }
+}
+
+TEST_F(Pack, ThePicturesAndParticleFilesTheCodeLoadsByNameAreThere) {
+    for (const auto& name : contract()["images"])
+        EXPECT_GT(TextureCache::instance().get(name.get<std::string>())->size.width, 0.f) << name;
+    for (const auto& name : contract()["particles"])
+        EXPECT_TRUE(FileUtils::instance().exists(name.get<std::string>())) << name;
+    // Laid over whole screens: not one pixel may cover what is below.
+    for (const auto& name : contract()["transparent"]) {
+        int w = 0, h = 0, comp = 0;
+        unsigned char* pixels = stbi_load(
+            FileUtils::instance().fullPath(name.get<std::string>()).c_str(), &w, &h, &comp, 4);
+        ASSERT_NE(pixels, nullptr) << name;
+        const bool clear = std::all_of(pixels, pixels + w * h * 4, [&](const unsigned char& px) {
+            return (&px - pixels) % 4 != 3 || px == 0;
+        });
+        stbi_image_free(pixels);
+        EXPECT_TRUE(clear) << name;
+    }
+}
+
+TEST_F(Pack, ButtonsAreOnScreenWhenOpenAndOutOfReachWhenClosed) {
+    for (const auto& s : contract()["screens"]) {
+        const std::string file = s["file"];
+        Opened o = open(file, s["place"]);
+        for (const auto& [key, expectOn] : {std::pair{"off", false}, std::pair{"on", true}}) {
+            for (const auto& frame : s[key]) {
+                SCOPED_TRACE(file + " at " + frame.dump());
+                o.show(frame);
+                for (const auto& path : s["nodes"]) {
+                    const auto found = find(o.root.get(), path);
+                    ASSERT_EQ(found.size(), 1u) << path;
+                    const Rect box = found[0]->getWorldBoundingBox();
+                    if (expectOn) {
+                        EXPECT_TRUE(shown(found[0]) && inside(kScreen, box))
+                            << path << " is not on the screen";
+                    } else {
+                        EXPECT_FALSE(box.size.width > 0.f && box.intersectsRect(kScreen))
+                            << path << " is in reach";
+                    }
+                }
+            }
+        }
+    }
+}
+
+class Level1 : public Pack {
+  protected:
+    void SetUp() override {
+        Pack::SetUp();
+        level_ = open("level1.csb");
+    }
+    Node* node(const std::string& name) { return one(level_.root.get(), name); }
+    Vec2 tip(Vec2 hint) const { return hint + point(data()["handTip"]); }
+    static const json& data() { return contract()["level1"]; }
+
+    Opened level_;
+};
+
+TEST_F(Level1, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
+    for (const auto& t : data()["tools"]) {
+        SCOPED_TRACE(t["node"].get<std::string>());
+        level_.show(t["frame"]);
+        Node* tool = node(t["node"]);
+        Node* target = node(t["target"]);
+        ASSERT_TRUE(tool && target);
+        // The code flies it home in its parent's space: that space must be the screen's.
+        const Vec2 home = point(t["home"]);
+        const Vec2 at = tool->getParent()->convertToWorldSpace(tool->getPosition());
+        EXPECT_NEAR(at.x, home.x, 0.01f);
+        EXPECT_NEAR(at.y, home.y, 0.01f);
+        EXPECT_EQ(tool->getPosition(), home);
+        EXPECT_TRUE(target->getWorldBoundingBox().containsPoint(tip(point(t["hint"]))));
+        EXPECT_FALSE(tool->getWorldBoundingBox().intersectsRect(target->getWorldBoundingBox()));
+        if (t.contains(
+                "pickThrough")) {  // the node picked in its place stands where it flies home to
+            const Vec2 c = node(t["pickThrough"])->getWorldBoundingBox().center();
+            EXPECT_NEAR(c.x, home.x, 1.f);
+            EXPECT_NEAR(c.y, home.y, 1.f);
+        }
+    }
+}
+
+// After a return the code puts a thing back (a tool at home, or at its guard position after the
+// top band) and replays its attention loop: the loop must not move it again.
+TEST_F(Level1, AttentionLoopsLeaveAReturnedThingWhereTheCodePutIt) {
+    const auto stays = [this](Node* n, Vec2 at, const std::string& loop) {
+        const TimelineAnimation* a = level_.timeline->findAnimation(loop);
+        ASSERT_NE(a, nullptr) << loop;
+        level_.show(a->from);
+        n->setPosition(at);
+        for (int f = a->from; f <= a->to; ++f) level_.timeline->gotoFrameAndPause(f);
+        EXPECT_EQ(n->getPosition(), at) << loop;
+    };
+    for (const auto& t : data()["tools"]) {
+        stays(node(t["node"]), point(t.value("guard", t["home"])), t["attention"]);
+        stays(node(t["node"]), point(t["home"]), t["attention"]);
+    }
+    for (const auto& f : data()["families"]) {
+        for (std::size_t i = 0; i < f["items"].size(); ++i) {
+            level_.show(f["frames"][i]);
+            Node* item = node(f["items"][i]);
+            stays(item, item->getPosition(),
+                  f["prefix"].get<std::string>() + "Ani" + std::to_string(i + 1));
+        }
+    }
+}
+
+TEST_F(Level1, ItemsWaitAwayFromTheirTargetAndTheHandPointsIntoIt) {
+    for (const auto& f : data()["families"]) {
+        const auto& items = f["items"];
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i].get<std::string>());
+            level_.show(f["frames"][i]);
+            Node* item = node(items[i]);
+            Node* target = node(f["targets"].size() == 1 ? f["targets"][0] : f["targets"][i]);
+            ASSERT_TRUE(item && target);
+            const json& hint = f["hints"][std::min(i, f["hints"].size() - 1)];
+            Vec2 at;
+            if (hint.is_string()) {  // "target+dx,dy"
+                const std::string h = hint.get<std::string>().substr(7);
+                at = target->getPosition() +
+                     Vec2{std::stof(h), std::stof(h.substr(h.find(',') + 1))};
+            } else {
+                at = point(hint);
+            }
+            EXPECT_TRUE(shown(item));
+            EXPECT_FALSE(item->getWorldBoundingBox().intersectsRect(target->getWorldBoundingBox()));
+            EXPECT_TRUE(target->getWorldBoundingBox().containsPoint(tip(at)));
+        }
+    }
+    for (const auto& p : data()["presses"]) {
+        level_.show(p["after"]);
+        EXPECT_TRUE(node(p["node"])->getWorldBoundingBox().containsPoint(tip(point(p["hint"]))))
+            << p["node"];
+    }
+}
+
+TEST_F(Level1, ThePickerLeavesEveryDropSpotClear) {
+    level_.show("dressUpScreenCome");
+    Node* grid = node("grid");
+    ASSERT_NE(grid, nullptr);
+    const Size small = TextureCache::instance().get("level1/item_0/small/1.png")->size;
+    for (const auto& slot : data()["decoration"]["slots"]) {
+        const Vec2 c = grid->convertToWorldSpace(point(slot));
+        const Rect box{c.x - small.width / 2, c.y - small.height / 2, small.width, small.height};
+        EXPECT_TRUE(inside(kScreen, box));
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_FALSE(
+                node("rect" + std::to_string(k))->getWorldBoundingBox().intersectsRect(box))
+                << "rect" << k;
+    }
+    EXPECT_TRUE(kScreen.containsPoint(point(data()["decoration"]["park"])));
+}
+
+}  // namespace
