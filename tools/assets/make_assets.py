@@ -123,12 +123,12 @@ def pictures_of(pack, rel):
     problems = []
     doc = pack.doc(rel)
 
-    def walk(spec):
-        if spec.get("image") and not pack.image_size(spec["image"]):
-            problems.append(f"{rel}: picture {spec['image']!r} missing")
-        if spec.get("file") and not pack.resolve(spec["file"]):
-            problems.append(f"{rel}: file {spec['file']!r} missing")
-        for c in spec.get("children", []):
+    def walk(obj):
+        if obj.get("image") and not pack.image_size(obj["image"]):
+            problems.append(f"{rel}: picture {obj['image']!r} missing")
+        if obj.get("file") and not pack.resolve(obj["file"]):
+            problems.append(f"{rel}: file {obj['file']!r} missing")
+        for c in obj.get("children", []):
             walk(c)
 
     walk(doc["root"])

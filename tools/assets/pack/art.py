@@ -44,7 +44,7 @@ class Picture:
 
 
 @dataclass
-class _Spec:
+class _Recipe:
     picture: Picture
     args: list = field(default_factory=list)  # convert arguments after the canvas, or None
     flat: tuple = None                          # (r, g, b, a) for a picture written directly
@@ -58,12 +58,12 @@ def _declare(name, w, h, args=None, flat=None):
     old = _pictures.get(name)
     if old and (old.picture != pic or old.args != (args or []) or old.flat != flat):
         raise ValueError(f"picture {name!r} declared twice, differently")
-    _pictures[name] = _Spec(pic, args or [], flat)
+    _pictures[name] = _Recipe(pic, args or [], flat)
     return pic
 
 
 def declared():
-    return {name: spec.picture for name, spec in _pictures.items()}
+    return {name: recipe.picture for name, recipe in _pictures.items()}
 
 
 # --- drawing vocabulary (convert -draw primitives on a transparent canvas)
@@ -151,14 +151,14 @@ def _png(path, w, h, rgba):
         f.write(chunk(b"IEND", b""))
 
 
-def _render(spec, root):
-    pic = spec.picture
+def _render(recipe, root):
+    pic = recipe.picture
     path = os.path.join(root, pic.name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    if spec.flat is not None:
-        _png(path, pic.w, pic.h, spec.flat)
+    if recipe.flat is not None:
+        _png(path, pic.w, pic.h, recipe.flat)
         return
-    cmd = ["convert", "-size", f"{pic.w}x{pic.h}", "xc:none"] + spec.args + [
+    cmd = ["convert", "-size", f"{pic.w}x{pic.h}", "xc:none"] + recipe.args + [
         "-strip", "-define", "png:exclude-chunks=date,time", "-depth", "8", f"PNG32:{path}"]
     done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
@@ -169,6 +169,6 @@ def render_all(root, jobs=8):
     if any(s.flat is None for s in _pictures.values()) and not shutil.which("convert"):
         raise SystemExit("ImageMagick's convert is needed to draw the labelled pictures")
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        for f in [pool.submit(_render, spec, root) for spec in _pictures.values()]:
+        for f in [pool.submit(_render, recipe, root) for recipe in _pictures.values()]:
             f.result()
     return len(_pictures)

@@ -51,9 +51,7 @@ def node(name, position=(0, 0), size=None, anchor=None, **kw):
 
 def sprite(name, picture, position=(0, 0), **kw):
     """A sprite; its content size is the picture's."""
-    obj = {"name": name, "kind": "sprite", "image": picture.name}
-    obj["_size"] = (picture.w, picture.h)  # for checks and previews; dropped when written
-    return _fields(obj, position=position, **kw)
+    return _fields({"name": name, "kind": "sprite", "image": picture.name}, position=position, **kw)
 
 
 def nested(name, file, position=(0, 0), **kw):
@@ -118,12 +116,6 @@ class Track:
             self.jump(f0, start)
         return self.key(f1, to)
 
-    def path_(self, points):
-        """Several keys at once: [(frame, value), ...]."""
-        for f, v in points:
-            self.key(f, v)
-        return self
-
     def to_json(self):
         return {"node": self.path, "property": self.prop,
                 "keys": [{"frame": f, "value": v} for f, v in self.keys]}
@@ -142,12 +134,6 @@ class Timeline:
             raise ValueError(f"animation {name!r}: {end} < {start}")
         self.animations.append((name, start, end))
         return start, end
-
-    def range(self, name):
-        for a in self.animations:
-            if a[0] == name:
-                return a[1], a[2]
-        raise KeyError(name)
 
     def track(self, path, prop):
         key = (path, prop)
@@ -203,11 +189,6 @@ class Timeline:
                 "animations": [{"name": n, "from": a, "to": b} for n, a, b in self.animations],
                 "tracks": [t.to_json() for t in self.tracks.values() if t.keys]}
 
-    def last_frame(self):
-        frames = [b for _, _, b in self.animations]
-        frames += [t.keys[-1][0] for t in self.tracks.values() if t.keys]
-        return max(frames, default=0)
-
 
 class Layout:
     """One layout file: a root node and its timeline."""
@@ -219,15 +200,9 @@ class Layout:
 
     def to_json(self):
         return {"format": "brightkeep-layout", "version": 1,
-                "root": _public(self.root), "timeline": self.timeline.to_json()}
+                "root": self.root, "timeline": self.timeline.to_json()}
 
 
-def _public(obj):
-    """The node object as written: without the generator's own notes."""
-    out = {k: v for k, v in obj.items() if not k.startswith("_") and k != "children"}
-    if obj.get("children"):
-        out["children"] = [_public(c) for c in obj["children"]]
-    return out
 
 
 def write(layout, asset_root, folder):

@@ -47,24 +47,24 @@ class Pack:
     def build(self, file):
         return self._node(self.doc(file)["root"], stack=(file,))
 
-    def _node(self, spec, stack):
-        kind = spec.get("kind", "node")
+    def _node(self, obj, stack):
+        kind = obj.get("kind", "node")
         if kind == "layout":
-            nested = spec["file"]
+            nested = obj["file"]
             if nested in stack:
                 raise ValueError(f"{nested} nests itself")
             n = self._node(self.doc(nested)["root"], stack + (nested,))
             n.source = nested
         else:
             n = Node(kind)
-            if kind == "sprite" and spec.get("image"):
-                n.image = spec["image"]
+            if kind == "sprite" and obj.get("image"):
+                n.image = obj["image"]
                 size = self.image_size(n.image)
                 if size:
                     n.size = size
                     n.sized = True
-        n.apply(spec)
-        for c in spec.get("children", []):
+        n.apply(obj)
+        for c in obj.get("children", []):
             child = self._node(c, stack)
             child.parent = n
             n.children.append(child)
