@@ -151,7 +151,7 @@ void Timeline::play(std::string_view name, bool loop) {
     commanded_ = true;
     time_ = 0.0;
     frame_ = from_;
-    if (bound_) apply(frame_);
+    if (bound_) applyEverything(frame_);
 }
 
 void Timeline::gotoFrameAndPause(int frame) {
@@ -160,7 +160,7 @@ void Timeline::gotoFrameAndPause(int frame) {
     playing_ = false;
     commanded_ = true;
     trace::emit("frame", {{"file", file_}, {"frame", frame_}});
-    if (bound_) apply(frame_);
+    if (bound_) applyEverything(frame_);
 }
 
 void Timeline::step(double dt) {
@@ -184,13 +184,19 @@ void Timeline::step(double dt) {
     }
 }
 
+// A play or a jump sets every track, still or not: it is the code asking for that frame.
+void Timeline::applyEverything(int frame) {
+    for (Binding& b : bindings_) b.heldSegment = -2;
+    apply(frame);
+}
+
 void Timeline::apply(int frame) {
     for (Binding& b : bindings_) {
         const std::shared_ptr<Node> node = b.node.lock();
         if (!node) continue;
         const TrackSpec& track = *b.track;
-        // Where the value stands still it is set once, on entering that stretch: so code may
-        // move a node (a tool put down at its guard place) while the timeline holds it still.
+        // While frames advance through a stretch where the value stands still, it is set once, on
+        // entering: so code may move a node while the timeline plays past it.
         const auto [segment, still] = segmentOf(track, frame);
         if (still && segment == b.heldSegment) continue;
         b.heldSegment = still ? segment : -2;

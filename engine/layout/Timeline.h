@@ -67,6 +67,7 @@ class Timeline : public Action {
         int heldSegment = -2;  // the still stretch of keys last applied (-2: none yet)
     };
     void apply(int frame);
+    void applyEverything(int frame);
 
     std::string file_;
     std::shared_ptr<const layout_detail::TimelineSpec> spec_;

@@ -369,22 +369,21 @@ TEST_F(TimelineTest, FileWithoutATimelineHasNoAnimations) {
 
 namespace {
 
-// Where a track's value stands still the timeline sets it once, on entering that stretch,
-// so code may move the node meanwhile (a tool put down at another place while its attention
-// animation plays).
-TEST_F(TimelineTest, AStillValueIsSetOnceSoCodeMayMoveTheNodeMeanwhile) {
+// As frames advance through a stretch where a track's value stands still, the timeline sets it
+// once, so code may move the node meanwhile; a play or a jump sets everything again.
+TEST_F(TimelineTest, AStillValueIsSetOnceWhileFramesAdvanceAndAgainOnAJump) {
     build();
     timeline->play("tail", false);  // frames 20..30: past the mover's last key
     EXPECT_EQ(mover->getPosition(), Vec2(200, 0));
     mover->setPosition(5, 5);
     frames(12);
     EXPECT_EQ(mover->getPosition(), Vec2(5, 5));
-    timeline->gotoFrameAndPause(25);  // still the same stretch: left alone
-    EXPECT_EQ(mover->getPosition(), Vec2(5, 5));
-    timeline->gotoFrameAndPause(15);  // a moving stretch: set
-    EXPECT_EQ(mover->getPosition(), Vec2(150, 50));
-    timeline->gotoFrameAndPause(25);  // entered again: set
+    timeline->gotoFrameAndPause(25);  // a jump: set
     EXPECT_EQ(mover->getPosition(), Vec2(200, 0));
+    mover->setPosition(5, 5);
+    timeline->play("move", false);  // a moving stretch: set on every frame
+    frames(3);
+    EXPECT_NE(mover->getPosition(), Vec2(5, 5));
 }
 
 }  // namespace
