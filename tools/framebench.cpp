@@ -1,5 +1,5 @@
-// brightkeep_framebench: frame time of a scene of N sprites drawn by the desktop backend,
-// beside a bare SDL loop drawing as many textured quads. Needs a display (xvfb-run works).
+// brightkeep_framebench: frame time of level 1 (or of a scene of N sprites) drawn by the desktop
+// backend, beside a bare SDL loop drawing as many textured quads. Needs a display (xvfb-run works).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -8,11 +8,19 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/desktop/DesktopHostActivity.h"
 #include "engine/desktop/FrameBench.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "levels/GamePlaySceneCleaning.h"
+
+#ifndef BRIGHTKEEP_ASSETS
+#define BRIGHTKEEP_ASSETS "assets"
+#endif
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -20,11 +28,17 @@ using namespace engine;
 namespace {
 
 const char* kUsage =
-    "usage: brightkeep_framebench [--sprites N] [--frames N] [--size WxH] [--driver NAME] "
-    "[--image FILE]\n"
-    "  Draws N sprites (default 400) for N frames (default 300) through the desktop backend,\n"
-    "  then the same number of textured quads in a bare SDL loop, and prints the median and\n"
+    "usage: brightkeep_framebench [--level1 [--assets DIR]] [--sprites N] [--frames N]\n"
+    "                             [--size WxH] [--driver NAME] [--image FILE]\n"
+    "  Draws level 1 with the asset pack (--level1; default pack: the source tree's), or N\n"
+    "  sprites (default 400), for N frames (default 300) through the desktop backend, then\n"
+    "  the same number of textured quads in a bare SDL loop, and prints the median and\n"
     "  99th-percentile frame times and their ratio.\n";
+
+double nowMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // A 64 x 64 picture with a soft edge, so blending does real work.
 bool writeSpriteImage(const std::string& path) {
@@ -66,6 +80,34 @@ void spriteScene(const std::string& image, int count) {
     d.runWithScene(scene);
 }
 
+// Level 1 as the game reaches it: launched like the game, then the level built at once. The
+// warm-up covers the loading overlay; the interstitial stand-in is closed as soon as it shows,
+// as a player's tap would, so the frames measured are the level's own.
+desktop::FrameStats measureLevel1(desktop::DesktopOptions options, int warmUp, int frames) {
+    desktop::FrameStats stats;
+    int shown = 0;
+    double last = 0.0;
+    options.unpaced = true;
+    options.afterFrame = [&] {
+        const double t = nowMs();
+        ++shown;
+        if (shown > warmUp) stats.frameMs.push_back(t - last);
+        last = t;
+        stats.quadsPerFrame = desktop::lastFrameInfo().quads;
+        if (auto* host = dynamic_cast<desktop::DesktopHostActivity*>(platform().host.get());
+            host && host->interstitialShown())
+            host->closeInterstitial();
+        if (shown >= warmUp + frames) Director::instance().end(0);
+    };
+    AppDelegate app;
+    desktop::run(options, [&app] {
+        app.applicationDidFinishLaunching();
+        Director::instance().runWithScene(GamePlaySceneCleaning::createScene());
+    });
+    stats.renderer = desktop::lastFrameInfo().renderer;
+    return stats;
+}
+
 void report(const char* what, const desktop::FrameStats& s) {
     std::printf("%-14s median %7.3f ms   p99 %7.3f ms   (%zu frames, %zu quads a frame, %s)\n",
                 what, s.median(), s.percentile(99.0), s.frameMs.size(), s.quadsPerFrame,
@@ -78,11 +120,16 @@ int main(int argc, char** argv) {
     int sprites = 400, frames = 300;
     desktop::DesktopOptions options;
     options.title = "brightkeep frame bench";
-    std::string image;
+    std::string image, assets = BRIGHTKEEP_ASSETS;
+    bool level1 = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
-        if (a == "--sprites" && more)
+        if (a == "--level1")
+            level1 = true;
+        else if (a == "--assets" && more)
+            assets = argv[++i];
+        else if (a == "--sprites" && more)
             sprites = std::atoi(argv[++i]);
         else if (a == "--frames" && more)
             frames = std::atoi(argv[++i]);
@@ -119,16 +166,34 @@ int main(int argc, char** argv) {
     }
     FileUtils::instance().setWritablePath(dir.string());
 
-    const int warmUp = 30;
-    const auto engineRun =
-        desktop::measureScene(options, warmUp, frames, [&] { spriteScene(image, sprites); });
+    desktop::FrameStats engineRun;
+    int warmUp = 30;
+    if (level1) {
+        if (!fs::is_directory(fs::path(assets) / "scenes")) {
+            std::fprintf(stderr, "brightkeep_framebench: no asset pack at %s (--assets DIR)\n",
+                         assets.c_str());
+            fs::remove_all(dir);
+            return 1;
+        }
+        FileUtils::instance().setAssetRoot(assets);
+        warmUp = 90;  // 3 s of game time: the loading overlay has gone
+        engineRun = measureLevel1(options, warmUp, frames);
+    } else {
+        engineRun =
+            desktop::measureScene(options, warmUp, frames, [&] { spriteScene(image, sprites); });
+    }
+    const std::size_t nodesDrawn = desktop::lastFrameInfo().nodes;
     Director::instance().reset();
     const auto bare =
         desktop::measureBareQuads(options, image, engineRun.quadsPerFrame, warmUp, frames);
     fs::remove_all(dir);
 
-    std::printf("%d sprites, %dx%d window\n", sprites, options.width, options.height);
-    report("engine scene", engineRun);
+    if (level1)
+        std::printf("level 1 (%zu nodes drawn in the last frame), %dx%d window\n", nodesDrawn,
+                    options.width, options.height);
+    else
+        std::printf("%d sprites, %dx%d window\n", sprites, options.width, options.height);
+    report(level1 ? "level 1" : "engine scene", engineRun);
     report("bare SDL loop", bare);
     if (bare.median() > 0.0 && bare.percentile(99.0) > 0.0)
         std::printf("ratio          median %7.2f      p99 %7.2f\n",
