@@ -15,7 +15,6 @@ public:
     static void tick(double dt);
     // Forget every node (tests, engine reset). Actions stay on their nodes.
     static void reset();
-    static std::size_t registeredNodeCount();
 
     // While a frame is being run, a newly run action starts counting with the next frame: its
     // time begins when the frame that ran it ends.

@@ -215,17 +215,6 @@ void Node::stopAllActions() {
     actions_.clear();
 }
 
-void Node::stopAction(const Action* action) {
-    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-        if ((*it)->action.get() == action) {
-            (*it)->removed = true;
-            (*it)->action->stop();
-            actions_.erase(it);
-            return;
-        }
-    }
-}
-
 std::size_t Node::getNumberOfRunningActions() const { return actions_.size(); }
 
 void Node::scheduleUpdate() {
@@ -291,8 +280,6 @@ void ActionManager::reset() {
     reg.actionNodes.clear();
     reg.updateNodes.clear();
 }
-
-std::size_t ActionManager::registeredNodeCount() { return registry().actionNodes.size(); }
 
 void ActionManager::setInFrame(bool inFrame) { g_inFrame = inFrame; }
 

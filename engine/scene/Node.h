@@ -104,7 +104,6 @@ public:
     // --- actions (they advance only while the node is on the running stage)
     void runAction(std::shared_ptr<Action> action);
     void stopAllActions();
-    void stopAction(const Action* action);
     std::size_t getNumberOfRunningActions() const;
 
     // --- physics (the world is inert; the body is only kept)
@@ -116,9 +115,6 @@ public:
 
     // --- drawing: nodes that show something draw themselves into the canvas.
     virtual void draw(Canvas& canvas, const AffineTransform& world, float opacity) const {}
-
-    // Order of arrival among siblings of the same z (set when added or re-ordered).
-    std::uint64_t getOrderOfArrival() const { return arrival_; }
 
 protected:
     void scheduleUpdate();

@@ -42,7 +42,6 @@ public:
     void stopSystem();   // stops emitting; live particles fade out
     bool isActive() const { return active_; }
     const std::string& getFile() const { return file_; }
-    std::size_t liveParticleCount() const { return particles_.size(); }
     const ParticleSettings& settings() const { return settings_; }
 
     void onEnter() override;
