@@ -26,7 +26,12 @@ FileUtils& FileUtils::instance() {
     return utils;
 }
 
-void FileUtils::setAssetRoot(std::string root) { root_ = withSlash(std::move(root)); }
+// Kept absolute, so a path resolved once stays valid when it is handed back in.
+void FileUtils::setAssetRoot(std::string root) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(root.empty() ? "." : root, ec);
+    root_ = withSlash(ec ? std::move(root) : absolute.lexically_normal().string());
+}
 
 void FileUtils::addSearchPath(std::string folder) { searchPaths_.push_back(withSlash(folder)); }
 

@@ -84,6 +84,31 @@ void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect&
                      Color3B color, float opacity) {
     const SDL_Color c = vertexColor(color, opacity);
     if (c.a == 0) return;
+    ++quads_;
+    // Unturned quads (nearly all of them) go through the plain copy and fill calls: SDL 2.26's
+    // software renderer crashes in SDL_RenderGeometry on triangles that touch the window's
+    // right or bottom edge, which full-screen pictures do.
+    if (m.b == 0.f && m.c == 0.f) {
+        const Vec2 a = m.apply({r.minX(), r.minY()});
+        const Vec2 b = m.apply({r.maxX(), r.maxY()});
+        const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        if (!texture) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const SDL_Rect src{static_cast<int>(std::lround(uv.minX() * w)), static_cast<int>(std::lround(uv.minY() * h)),
+                           static_cast<int>(std::lround(uv.size.width * w)),
+                           static_cast<int>(std::lround(uv.size.height * h))};
+        // Design y points up and window y down: an unmirrored quad has its first corner lower.
+        const int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y < b.y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // uv has v pointing down the image, so the quad's top edge (max y) takes v = uv.minY.
     const Vec2 corners[4] = {
         {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
@@ -98,7 +123,6 @@ void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect&
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
-    ++quads_;
 }
 
 void SdlCanvas::drawImage(const Texture* texture, const std::string& name,
