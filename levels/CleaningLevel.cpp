@@ -315,17 +315,17 @@ bool CleaningLevel::onTouchBegan(Touch& touch) {
     sparkle_->setPosition(point);
     sparkle_->resetSystem();
 
-    if (!buttonTests(point)) return false;
+    if (!buttonTests(point, gl)) return false;
 
     sparkle_->setPosition(point);
     sparkle_->resetSystem();
     for (const Thing& t : spec_.beganOrder)
         if (beganOn(t, gl)) return true;
-    return decorationBegan(point, gl);
+    return decorationBegan(gl);
 }
 
 // The button column; false when the touch must not be claimed.
-bool CleaningLevel::buttonTests(Vec2 point) {
+bool CleaningLevel::buttonTests(Vec2 point, Vec2 gl) {
     if (game::hits(home_, point)) {
         music_.disableSceneTouch();
         stopAllActions();
@@ -344,7 +344,7 @@ bool CleaningLevel::buttonTests(Vec2 point) {
         music_.runScene(nextLevelScene());
         return false;
     }
-    if (game::hits(moreGames_, inParentSpace(moreGames_, convertToWorldSpace(point)))) {
+    if (game::hits(moreGames_, inParentSpace(moreGames_, gl))) {
         promotionLock_ = true;
         music_.stopAllEffect();
         music_.playEffect(kSelection);
@@ -426,7 +426,7 @@ void CleaningLevel::onTouchMoved(Touch& touch) {
     const Vec2 gl = touch.getLocation();
     const Vec2 point = convertToNodeSpace(gl);
     sparkle_->setPosition(point);
-    decorationMoved(point);
+    decorationMoved(gl);
     for (const Thing& t : spec_.movedOrder) movedOn(t, gl);
 }
 
@@ -611,7 +611,7 @@ void CleaningLevel::gridFunOut() {
     if (grid_) grid_->setVisible(false);
 }
 
-bool CleaningLevel::decorationBegan(Vec2 point, Vec2 gl) {
+bool CleaningLevel::decorationBegan(Vec2 gl) {
     const DecorationSpec& d = spec_.decoration;
     if (decoAllPlaced_ && game::hits(tickBtn_, inParentSpace(tickBtn_, gl))) {
         music_.playEffect(kSelection);
@@ -670,7 +670,6 @@ bool CleaningLevel::decorationBegan(Vec2 point, Vec2 gl) {
             gridFunOut();
         }
     }
-    (void)point;
     return true;
 }
 
@@ -690,13 +689,13 @@ void CleaningLevel::parkCarried() {
                         })}));
 }
 
-void CleaningLevel::decorationMoved(Vec2 point) {
+void CleaningLevel::decorationMoved(Vec2 gl) {
     // Only a carried picture is tested, or one flying to its spot would be placed again.
     if (!decoArmed_ || !decoDragging_ || !selecItem_) return;
     if (selecItem_->getPositionY() >= kTopBand && topBandGuard_) {
         parkCarried();
     } else {
-        selecItem_->setPosition(point);
+        selecItem_->setPosition(inParentSpace(selecItem_, gl));
     }
     sparkle_->stopSystem();
     if (!decoArmed_ || !overlap(selecItem_, dropTarget(decoTarget_))) return;

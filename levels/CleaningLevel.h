@@ -118,7 +118,7 @@ private:
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
 
-    bool buttonTests(engine::Vec2 point);
+    bool buttonTests(engine::Vec2 point, engine::Vec2 gl);
     bool beganOn(const Thing& thing, engine::Vec2 gl);
     void movedOn(const Thing& thing, engine::Vec2 gl);
     void endedOn(const Thing& thing);
@@ -127,8 +127,8 @@ private:
     void familyDrop(int family, int item);
     void returnTool(int tool, bool topBand);
     void returnItem(int family, int item);
-    bool decorationBegan(engine::Vec2 point, engine::Vec2 gl);
-    void decorationMoved(engine::Vec2 point);
+    bool decorationBegan(engine::Vec2 gl);
+    void decorationMoved(engine::Vec2 gl);
     void decorationEnded();
     void parkCarried();
     void endOfLevel();

@@ -39,9 +39,11 @@ void StageView::draw(SdlCanvas& canvas, const DesktopHostActivity* host) {
     }
     canvas.fillScreen({0, 0, 0}, d.transitionDarkness());
     if (!host) return;
+    // A slim, see-through strip: the game's own things near the bottom stay visible and
+    // reachable (taps go through it, as they go past a phone's banner view only outside it).
     if (host->bannerShown())
-        canvas.drawLabelledBox({0.f, 0.f, design.width, design.height * 0.1f},
-                               "advertisement banner", {60, 60, 70}, 0.9f);
+        canvas.drawLabelledBox({0.f, 0.f, design.width, design.height * 0.05f},
+                               "advertisement banner", {60, 60, 70}, 0.45f);
     if (host->interstitialShown())
         canvas.drawLabelledBox({0.f, 0.f, design.width, design.height},
                                "advertisement - tap to close", {30, 30, 40}, 0.95f);
