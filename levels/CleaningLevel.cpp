@@ -33,7 +33,7 @@ bool overlap(const Node* a, const Node* b) {
 }
 }  // namespace
 
-CleaningLevel::CleaningLevel(LevelSpec spec) : spec_(std::move(spec)) {}
+CleaningLevel::CleaningLevel(LevelSpec def) : def_(std::move(def)) {}
 
 CleaningLevel::~CleaningLevel() = default;
 
@@ -76,7 +76,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
                                                    [this](Touch& t) { onTouchMoved(t); },
                                                    [this](Touch& t) { onTouchEnded(t); }});
 
-    auto root = loadLayout(spec_.sceneFile);
+    auto root = loadLayout(def_.sceneFile);
     root_ = root.get();
     addChild(root, 0);
 
@@ -92,14 +92,14 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     sparkle->stopSystem();
     explosion->setScale(1.f);
 
-    for (const auto& name : spec_.stoppedParticles) game::stopEmitting(node(name));
+    for (const auto& name : def_.stoppedParticles) game::stopEmitting(node(name));
 
-    main_ = loadTimeline(spec_.sceneFile);
+    main_ = loadTimeline(def_.sceneFile);
     root_->runAction(main_);
     main_->gotoFrameAndPause(0);
 
     character_ = game::child(root_, "char");
-    characterTimeline_ = loadTimeline(spec_.characterFile);
+    characterTimeline_ = loadTimeline(def_.characterFile);
     if (character_) character_->runAction(characterTimeline_);
 
     bar_ = game::child(root_, "bar");
@@ -108,7 +108,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     if (bar1_) bar1_->setScaleX(0.f);
 
     // The level's things, looked up once: a touch only ever reads these handles.
-    for (const ToolSpec& t : spec_.tools) {
+    for (const ToolSpec& t : def_.tools) {
         ToolState s;
         s.node = node(t.node);
         s.pickNode = t.pickThrough.empty() ? s.node : node(t.pickThrough);
@@ -116,7 +116,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
         s.particle = game::particles(node(t.particle));
         tools_.push_back(s);
     }
-    for (const FamilySpec& f : spec_.families) {
+    for (const FamilySpec& f : def_.families) {
         FamilyState s;
         for (const auto& n : f.items) s.nodes.push_back(node(n));
         for (const auto& n : f.targets) s.targets.push_back(node(n));
@@ -125,7 +125,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
         s.dragging.assign(f.items.size(), false);
         families_.push_back(std::move(s));
     }
-    for (const PressSpec& p : spec_.presses) {
+    for (const PressSpec& p : def_.presses) {
         PressState s;
         s.node = node(p.node);
         s.space = p.parentSpace.empty() ? nullptr : node(p.parentSpace);
@@ -134,7 +134,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     lookUpLevelNodes();
 
     // Decoration picker: every sprite is built now and only shown or hidden later.
-    const DecorationSpec& d = spec_.decoration;
+    const DecorationSpec& d = def_.decoration;
     grid_ = game::child(root_, "grid");
     up_ = game::child(grid_, "up");
     down_ = game::child(grid_, "down");
@@ -180,7 +180,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     decoTargetOpen_.assign(d.categoryCount, true);
 
     // The button column.
-    const float x = spec_.buttonColumnX;
+    const float x = def_.buttonColumnX;
     auto more = Sprite::create("moreGames.png");
     more->setPosition(x, 37.f);
     more->setScale(0.85f);
@@ -194,13 +194,13 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     addChild(home, 1);
     music_.addSoundButton(x, 150.f, this);
     auto next = Sprite::create("next.png");
-    next->setPosition(x, spec_.nextY);
-    if (!spec_.hasNext) next->setScale(0.f);
+    next->setPosition(x, def_.nextY);
+    if (!def_.hasNext) next->setScale(0.f);
     next_ = next.get();
     addChild(next, 1);
     auto camera = Sprite::create("camera.png");
-    camera->setPosition(x, spec_.cameraY);
-    camera->setScale(spec_.cameraScale);
+    camera->setPosition(x, def_.cameraY);
+    camera->setScale(def_.cameraScale);
     camera_ = camera.get();
     addChild(camera, 3);
     auto hand = Sprite::create("hand-XS.png");
@@ -235,7 +235,7 @@ void CleaningLevel::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     music_.stopAllEffect();
     LevelScript s = script();
-    if (spec_.intro) spec_.intro(s);
+    if (def_.intro) def_.intro(s);
     s.runOn(this);
 }
 
@@ -319,7 +319,7 @@ bool CleaningLevel::onTouchBegan(Touch& touch) {
 
     sparkle_->setPosition(point);
     sparkle_->resetSystem();
-    for (const Thing& t : spec_.beganOrder)
+    for (const Thing& t : def_.beganOrder)
         if (beganOn(t, gl)) return true;
     return decorationBegan(gl);
 }
@@ -336,7 +336,7 @@ bool CleaningLevel::buttonTests(Vec2 point, Vec2 gl) {
         music_.runWithInterScene(GamePlaySceneSelection::createScene());
         // The rest of this touch's tests still run while the scene is being replaced.
     }
-    if (spec_.hasNext && game::hits(next_, point)) {
+    if (def_.hasNext && game::hits(next_, point)) {
         Director::instance().getEventDispatcher().removeAllEventListeners();
         stopAllActions();
         music_.stopAllEffect();
@@ -370,51 +370,51 @@ bool CleaningLevel::buttonTests(Vec2 point, Vec2 gl) {
 bool CleaningLevel::beganOn(const Thing& thing, Vec2 gl) {
     switch (thing.kind) {
         case Thing::Kind::Family: {
-            const FamilySpec& spec = spec_.families[thing.index];
+            const FamilySpec& def = def_.families[thing.index];
             FamilyState& f = families_[thing.index];
             for (std::size_t i = 0; i < f.nodes.size(); ++i) {
                 Node* item = f.nodes[i];
                 if (!f.pickable[i] || !game::hits(item, inParentSpace(item, gl))) continue;
                 music_.playEffect(kSelection);
-                if (spec.showOnPick) item->setVisible(true);
-                main_->gotoFrameAndPause(spec.heldFrames[i]);
+                if (def.showOnPick) item->setVisible(true);
+                main_->gotoFrameAndPause(def.heldFrames[i]);
                 f.current = static_cast<int>(i);
                 f.dragging[i] = true;
-                const bool fromTarget = i < spec.hintFromTarget.size() && spec.hintFromTarget[i];
+                const bool fromTarget = i < def.hintFromTarget.size() && def.hintFromTarget[i];
                 Node* target = targetOf(thing.index, static_cast<int>(i));
                 if (fromTarget && target) {
-                    showHand(target->getPosition() + spec.hintOffset);
+                    showHand(target->getPosition() + def.hintOffset);
                 } else {
-                    showHand(spec.hints[std::min(i, spec.hints.size() - 1)]);
+                    showHand(def.hints[std::min(i, def.hints.size() - 1)]);
                 }
                 return true;
             }
             return false;
         }
         case Thing::Kind::Tool: {
-            const ToolSpec& spec = spec_.tools[thing.index];
+            const ToolSpec& def = def_.tools[thing.index];
             ToolState& t = tools_[thing.index];
             if (!t.pickable || !game::hits(t.pickNode, inParentSpace(t.pickNode, gl))) return false;
             music_.playEffect(kSelection);
-            main_->gotoFrameAndPause(spec.heldFrame);
+            main_->gotoFrameAndPause(def.heldFrame);
             t.held = true;
-            if (!spec.pickThrough.empty()) {
+            if (!def.pickThrough.empty()) {
                 if (t.pickNode) t.pickNode->setVisible(false);
                 if (t.node) t.node->setVisible(true);
             }
-            showHand(spec.hint);
+            showHand(def.hint);
             return false;
         }
         case Thing::Kind::Press: {
-            const PressSpec& spec = spec_.presses[thing.index];
+            const PressSpec& def = def_.presses[thing.index];
             PressState& p = presses_[thing.index];
             const Vec2 local = p.space ? p.space->convertToNodeSpace(gl) : convertToNodeSpace(gl);
             if (!p.armed || !game::hits(p.node, local)) return false;
-            music_.playEffect(spec_.pressSound);
+            music_.playEffect(def_.pressSound);
             p.armed = false;
             hideHand();
             LevelScript s = script();
-            if (spec.press) spec.press(s);
+            if (def.press) def.press(s);
             s.runOn(p.node);
             return false;
         }
@@ -427,7 +427,7 @@ void CleaningLevel::onTouchMoved(Touch& touch) {
     const Vec2 point = convertToNodeSpace(gl);
     sparkle_->setPosition(point);
     decorationMoved(gl);
-    for (const Thing& t : spec_.movedOrder) movedOn(t, gl);
+    for (const Thing& t : def_.movedOrder) movedOn(t, gl);
 }
 
 void CleaningLevel::movedOn(const Thing& thing, Vec2 gl) {
@@ -460,7 +460,7 @@ void CleaningLevel::movedOn(const Thing& thing, Vec2 gl) {
 
     if (tool >= 0) {
         if (!overlap(dragged, tools_[tool].target)) return;
-        if (spec_.tools[tool].kind == ToolKind::Rub) rub(tool);
+        if (def_.tools[tool].kind == ToolKind::Rub) rub(tool);
         else drop(tool);
     } else if (overlap(dragged, targetOf(fam, item))) {
         familyDrop(fam, item);
@@ -468,13 +468,13 @@ void CleaningLevel::movedOn(const Thing& thing, Vec2 gl) {
 }
 
 void CleaningLevel::rub(int index) {
-    const ToolSpec& spec = spec_.tools[index];
+    const ToolSpec& def = def_.tools[index];
     ToolState& t = tools_[index];
     Node* dirt = t.target;
     hideHand();
     if (!rubSoundOn_) {
         rubSoundOn_ = true;
-        music_.playEffect(spec.rubSound, true);
+        music_.playEffect(def.rubSound, true);
     }
     if (t.particle && !t.particle->isActive()) t.particle->resetSystem();
     if (!bar1_ || !dirt) return;
@@ -482,43 +482,43 @@ void CleaningLevel::rub(int index) {
     if (bar1_->getScaleX() < 1.0f) {
         const int o = dirt->getOpacity();
         dirt->setOpacity(static_cast<std::uint8_t>(
-            spec.effect == RubEffect::LowerOpacity ? std::max(0, o - 1) : std::min(255, o + 1)));
+            def.effect == RubEffect::LowerOpacity ? std::max(0, o - 1) : std::min(255, o + 1)));
         // The sum is taken in double and stored back as the float scale.
         bar1_->setScaleX(static_cast<float>(static_cast<double>(bar1_->getScaleX()) + kRubStep));
         if (bar_) bar_->setVisible(true);
-        if (spec.hideThreshold >= 0.f && bar1_->getScaleX() > spec.hideThreshold) dirt->setVisible(false);
+        if (def.hideThreshold >= 0.f && bar1_->getScaleX() > def.hideThreshold) dirt->setVisible(false);
         return;
     }
     music_.stopAllEffect();
     bar1_->setScaleX(0.f);
     if (bar_) bar_->setVisible(false);
     rubSoundOn_ = false;
-    if (spec.hideThreshold >= 0.f) dirt->setVisible(false);
-    dirt->setOpacity(spec.effect == RubEffect::LowerOpacity ? 0 : 255);
+    if (def.hideThreshold >= 0.f) dirt->setVisible(false);
+    dirt->setOpacity(def.effect == RubEffect::LowerOpacity ? 0 : 255);
     if (t.particle) t.particle->stopSystem();
     done();
     burst();
     t.pickable = false;
     t.held = false;
     LevelScript s = script();
-    if (spec.success) spec.success(s);
+    if (def.success) def.success(s);
     s.runOn(t.node);
 }
 
 void CleaningLevel::drop(int index) {
-    const ToolSpec& spec = spec_.tools[index];
+    const ToolSpec& def = def_.tools[index];
     ToolState& t = tools_[index];
     hideHand();
-    if (spec.burstOnDrop) burst();
+    if (def.burstOnDrop) burst();
     t.held = false;
     t.pickable = false;
     LevelScript s = script();
-    if (spec.success) spec.success(s);
+    if (def.success) def.success(s);
     s.runOn(t.node);
 }
 
 void CleaningLevel::familyDrop(int fam, int item) {
-    const FamilySpec& spec = spec_.families[fam];
+    const FamilySpec& def = def_.families[fam];
     FamilyState& f = families_[fam];
     hideHand();
     f.dragging[item] = false;
@@ -526,11 +526,11 @@ void CleaningLevel::familyDrop(int fam, int item) {
     const int number = item + 1;
     const bool last = item + 1 == static_cast<int>(f.nodes.size());
     LevelScript s = script();
-    s.play(spec.animPrefix + "Move" + std::to_string(number)).sound(spec.dropSound).wait(1.0);
+    s.play(def.animPrefix + "Move" + std::to_string(number)).sound(def.dropSound).wait(1.0);
     if (last) {
-        if (spec.finale) spec.finale(s);
+        if (def.finale) def.finale(s);
     } else {
-        s.voice().burst().offerItem(fam, item + 1).loop(spec.animPrefix + "Ani" + std::to_string(number + 1));
+        s.voice().burst().offerItem(fam, item + 1).loop(def.animPrefix + "Ani" + std::to_string(number + 1));
     }
     s.runOn(this);
 }
@@ -538,7 +538,7 @@ void CleaningLevel::familyDrop(int fam, int item) {
 void CleaningLevel::onTouchEnded(Touch&) {
     sparkle_->stopSystem();
     decorationEnded();
-    for (const Thing& t : spec_.endedOrder) endedOn(t);
+    for (const Thing& t : def_.endedOrder) endedOn(t);
 }
 
 void CleaningLevel::endedOn(const Thing& thing) {
@@ -551,7 +551,7 @@ void CleaningLevel::endedOn(const Thing& thing) {
 }
 
 void CleaningLevel::returnTool(int index, bool topBand) {
-    const ToolSpec& spec = spec_.tools[index];
+    const ToolSpec& def = def_.tools[index];
     ToolState& t = tools_[index];
     music_.disableSceneTouch();
     t.held = false;
@@ -560,12 +560,12 @@ void CleaningLevel::returnTool(int index, bool topBand) {
     hideHand();
     if (t.particle) t.particle->stopSystem();
     if (!t.node) return;
-    const bool swapBack = !spec.pickThrough.empty();
+    const bool swapBack = !def.pickThrough.empty();
     t.node->runAction(sequence({
-        moveTo(0.2, topBand ? spec.guard : spec.home),
+        moveTo(0.2, topBand ? def.guard : def.home),
         delayTime(0.2),
         callFunc([this, index, swapBack] {
-            const ToolSpec& s = spec_.tools[index];
+            const ToolSpec& s = def_.tools[index];
             main_->play(s.attention, true);
             music_.enableSceneTouch();
             if (swapBack) {
@@ -577,13 +577,13 @@ void CleaningLevel::returnTool(int index, bool topBand) {
 }
 
 void CleaningLevel::returnItem(int fam, int item) {
-    const FamilySpec& spec = spec_.families[fam];
+    const FamilySpec& def = def_.families[fam];
     FamilyState& f = families_[fam];
     f.dragging[item] = false;
     music_.disableSceneTouch();
     hideHand();
     if (Node* n = f.nodes[item]) n->runAction(moveTo(0.2, f.starts[item]));
-    const std::string attention = spec.animPrefix + "Ani" + std::to_string(item + 1);
+    const std::string attention = def.animPrefix + "Ani" + std::to_string(item + 1);
     runAction(sequence({delayTime(0.2), callFunc([this, attention] {
                             main_->play(attention, true);
                             music_.enableSceneTouch();
@@ -593,14 +593,14 @@ void CleaningLevel::returnItem(int fam, int item) {
 // --- decoration picker
 
 std::string CleaningLevel::gridImage(int category, int item, bool small) const {
-    return spec_.decoration.itemPrefix + std::to_string(category) + (small ? "/small/" : "/") +
+    return def_.decoration.itemPrefix + std::to_string(category) + (small ? "/small/" : "/") +
            std::to_string(item + 1) + ".png";
 }
 
 void CleaningLevel::gridFun() {
     for (auto& cat : gridItems_)
         for (Sprite* s : cat) s->setVisible(false);
-    const DecorationSpec& d = spec_.decoration;
+    const DecorationSpec& d = def_.decoration;
     for (int s = 0; s < d.slotsPerPage; ++s)
         gridItems_[gridCategory_][gridPage_ * d.slotsPerPage + s]->setVisible(true);
 }
@@ -612,7 +612,7 @@ void CleaningLevel::gridFunOut() {
 }
 
 bool CleaningLevel::decorationBegan(Vec2 gl) {
-    const DecorationSpec& d = spec_.decoration;
+    const DecorationSpec& d = def_.decoration;
     if (decoAllPlaced_ && game::hits(tickBtn_, inParentSpace(tickBtn_, gl))) {
         music_.playEffect(kSelection);
         decoAllPlaced_ = false;
@@ -622,7 +622,7 @@ bool CleaningLevel::decorationBegan(Vec2 gl) {
         tickBtn_->setVisible(false);
         if (grid_) grid_->setScale(0.f);
         LevelScript s = script();
-        if (spec_.lastStep) spec_.lastStep(s);
+        if (def_.lastStep) def_.lastStep(s);
         s.wait(2.0).then([this] { endOfLevel(); });
         s.runOn(this);
     }
@@ -682,7 +682,7 @@ void CleaningLevel::parkCarried() {
     for (Node* h : decoHints_)
         if (h) h->setVisible(false);
     if (!selecItem_) return;
-    selecItem_->runAction(moveTo(0.25, spec_.decoration.park));
+    selecItem_->runAction(moveTo(0.25, def_.decoration.park));
     runAction(sequence({delayTime(0.25), callFunc([this] {
                             selecItem_->setVisible(false);
                             music_.enableSceneTouch();
@@ -724,11 +724,11 @@ void CleaningLevel::decorationMoved(Vec2 gl) {
             } else if (decorationNodes_[k]) {
                 decorationNodes_[k]->setVisible(true);
             }
-            const DecorationSpec& d = spec_.decoration;
+            const DecorationSpec& d = def_.decoration;
             if (k == d.hidesWithCategory)
                 if (Node* n = node(d.hiddenByCategory)) n->setVisible(false);
             selecItem_->setVisible(false);
-            selecItem_->setPosition(spec_.decoration.park);
+            selecItem_->setPosition(def_.decoration.park);
         }),
         delayTime(0.5),
         callFunc([this] {
@@ -745,11 +745,11 @@ void CleaningLevel::decorationEnded() {
 
 void CleaningLevel::endOfLevel() {
     music_.playEffect("sounds/star-particles-2.mp3");
-    auto dialog = LevelUp::createLevelUp(nullptr, this, spec_.number);
+    auto dialog = LevelUp::createLevelUp(nullptr, this, def_.number);
     if (!dialog) return;
     moreGames_->setVisible(false);
     moreGames_ = dialog->returnAppppromotion();
-    if (spec_.number == 4) dialog->returncapture();
+    if (def_.number == 4) dialog->returncapture();
     addChild(dialog, 31);
     dialog->showLevel();
     next_->setScale(0.f);
@@ -765,7 +765,7 @@ CleaningLevel::Offer CleaningLevel::currentOffer() const {
         o.kind = Offer::Kind::Tool;
         o.pick = tools_[i].pickNode;
         o.target = tools_[i].target;
-        o.rub = spec_.tools[i].kind == ToolKind::Rub;
+        o.rub = def_.tools[i].kind == ToolKind::Rub;
         o.index = static_cast<int>(i);
         return o;
     }

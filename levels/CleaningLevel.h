@@ -34,7 +34,7 @@ public:
         int index = -1;
     };
 
-    explicit CleaningLevel(LevelSpec spec);
+    explicit CleaningLevel(LevelSpec def);
     ~CleaningLevel() override;
 
     virtual bool init(engine::PhysicsWorld* world);
@@ -66,7 +66,7 @@ public:
     LevelScript script() { return LevelScript(*this); }
 
     // --- state, read by tests and the autoplay bot
-    const LevelSpec& spec() const { return spec_; }
+    const LevelSpec& definition() const { return def_; }
     Offer currentOffer() const;
     bool promotionLock() const { return promotionLock_; }
     bool isToolPickable(int tool) const { return tools_[tool].pickable; }
@@ -136,7 +136,7 @@ private:
     engine::Node* targetOf(int family, int item) const;
     std::string gridImage(int category, int item, bool small) const;
 
-    LevelSpec spec_;
+    LevelSpec def_;
     loadAd music_;
     engine::PhysicsWorld* world_ = nullptr;
     exitMenu* exitDialog_ = nullptr;

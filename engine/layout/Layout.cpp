@@ -48,32 +48,32 @@ class TreeBuilder {
     }
 
   private:
-    std::shared_ptr<Node> buildNode(const NodeSpec& spec) {
+    std::shared_ptr<Node> buildNode(const NodeSpec& desc) {
         std::shared_ptr<Node> node;
         bool sized = false;  // the image gave the size
-        switch (spec.kind) {
+        switch (desc.kind) {
             case NodeKind::Node:
                 node = Node::create();
                 break;
             case NodeKind::Sprite: {
                 auto sprite = Sprite::create();
-                if (!spec.image.empty()) sprite->setTexture(spec.image);
+                if (!desc.image.empty()) sprite->setTexture(desc.image);
                 sized = sprite->getTexture() && sprite->getTexture()->size.width > 0.f;
                 node = std::move(sprite);
                 break;
             }
             case NodeKind::Particles:
-                node = spec.file.empty() ? ParticleSystem::create(ParticleSettings{})
-                                         : ParticleSystem::create(spec.file);
+                node = desc.file.empty() ? ParticleSystem::create(ParticleSettings{})
+                                         : ParticleSystem::create(desc.file);
                 break;
             case NodeKind::Layout:
-                node = buildFile(spec.file);
+                node = buildFile(desc.file);
                 break;
         }
         // A nested layout keeps what its own file says unless this node says otherwise.
-        const std::uint32_t fields = spec.kind == NodeKind::Layout ? spec.present : ~0u;
-        apply(spec, fields, sized, *node);
-        for (const auto& child : spec.children) node->addChild(buildNode(child));
+        const std::uint32_t fields = desc.kind == NodeKind::Layout ? desc.present : ~0u;
+        apply(desc, fields, sized, *node);
+        for (const auto& child : desc.children) node->addChild(buildNode(child));
         return node;
     }
 

@@ -82,8 +82,8 @@ void interpolate(const std::vector<Keyframe>& keys, int frame, float& x, float& 
 
 Timeline::Timeline() : Action(-1.0) {}
 
-Timeline::Timeline(std::string file, std::shared_ptr<const TimelineSpec> spec)
-    : Action(-1.0), file_(std::move(file)), spec_(std::move(spec)) {}
+Timeline::Timeline(std::string file, std::shared_ptr<const TimelineSpec> data)
+    : Action(-1.0), file_(std::move(file)), spec_(std::move(data)) {}
 
 Timeline::~Timeline() = default;
 

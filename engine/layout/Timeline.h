@@ -28,8 +28,8 @@ class Timeline : public Action {
   public:
     // An empty timeline: no animations, and every call on it is ignored.
     Timeline();
-    // A null spec gives an empty timeline that still knows its file.
-    Timeline(std::string file, std::shared_ptr<const layout_detail::TimelineSpec> spec);
+    // Without parsed data: an empty timeline that still knows its file.
+    Timeline(std::string file, std::shared_ptr<const layout_detail::TimelineSpec> data);
     ~Timeline() override;
 
     // Jumps to the animation's first frame and applies it at once, then advances at the file's
