@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -67,5 +68,16 @@ void BM_TouchThrough50Listeners(benchmark::State& state) {
     Director::instance().reset();
 }
 BENCHMARK(BM_TouchThrough50Listeners);
+
+}  // namespace
+
+namespace {
+
+// What an event costs when no trace is being written: one flag test.
+void BM_TraceEventWhenOff(benchmark::State& state) {
+    engine::trace::close();
+    for (auto _ : state) engine::trace::emit("effect", {{"file", "sounds/selection.mp3"}, {"loop", false}, {"id", 7}});
+}
+BENCHMARK(BM_TraceEventWhenOff);
 
 }  // namespace

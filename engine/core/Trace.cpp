@@ -29,6 +29,8 @@ nlohmann::ordered_json toJson(const Value& v) {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, std::nullptr_t>) {
                 return nullptr;
+            } else if constexpr (std::is_same_v<T, std::string_view>) {
+                return std::string(x);
             } else {
                 return x;
             }

@@ -13,7 +13,9 @@
 
 namespace engine::trace {
 
-using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string,
+// Strings are views: an event is written before emit() returns, so building one copies
+// nothing, and with no trace open nothing is written at all.
+using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view,
                            std::vector<double>>;
 
 struct Field {
@@ -28,9 +30,9 @@ struct Field {
     Field(std::string_view k, unsigned v) : key(k), value(std::int64_t{v}) {}
     Field(std::string_view k, float v) : key(k), value(double{v}) {}
     Field(std::string_view k, double v) : key(k), value(v) {}
-    Field(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
-    Field(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
-    Field(std::string_view k, const std::string& v) : key(k), value(v) {}
+    Field(std::string_view k, const char* v) : key(k), value(std::string_view(v)) {}
+    Field(std::string_view k, std::string_view v) : key(k), value(v) {}
+    Field(std::string_view k, const std::string& v) : key(k), value(std::string_view(v)) {}
     Field(std::string_view k, std::vector<double> v) : key(k), value(std::move(v)) {}
     Field(std::string_view k, Value v) : key(k), value(std::move(v)) {}
 };
