@@ -361,8 +361,11 @@ bool CleaningLevel::buttonTests(Vec2 point, Vec2 gl) {
         music_.hideSoundBtn();
         setScale(1.f, 1.f);
         TextureCache::instance().removeAllTextures();
-        platform().screenCapture->capture("GalleryImageName.png",
-                                          [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
+        // The capture reports a frame or more later: the level may be gone by then.
+        std::weak_ptr<Node> self = weak_from_this();
+        platform().screenCapture->capture("GalleryImageName.png", [this, self](bool ok, const std::string& path) {
+            if (self.lock()) onScreenShot(ok, path);
+        });
     }
     return true;
 }
