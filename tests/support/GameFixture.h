@@ -2,35 +2,22 @@
 // screens and layers.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "engine/assets/FileUtils.h"
-#include "engine/director/Director.h"
-#include "engine/headless/HeadlessBackend.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TextureCache.h"
+#include "support/EngineFixture.h"
 
 namespace test {
 
-class GameTest : public ::testing::Test {
+class GameTest : public EngineTest {
 protected:
     void SetUp() override {
-        auto& d = engine::Director::instance();
-        d.reset();
-        d.setAnimationInterval(1.0 / 30.0);
-        d.setDesignResolution({960.f, 640.f}, engine::ResolutionPolicy::ExactFit);
-        engine::resetPlatform();
-        engine::TextureCache::instance().removeAllTextures();
+        EngineTest::SetUp();
         auto& files = engine::FileUtils::instance();
         files.setAssetRoot(BK_SOURCE_DIR "/assets");
         files.clearSearchPaths();
         for (const char* f : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
             files.addSearchPath(f);
-        stage_ = engine::Scene::create();
-        d.runWithScene(stage_);
+        stage_ = stage();
     }
-    void TearDown() override { engine::Director::instance().reset(); }
 
     static void wait(double s) { engine::headless::advance(s); }
     static engine::Vec2 centre(const engine::Node* n) { return n->getWorldBoundingBox().center(); }
