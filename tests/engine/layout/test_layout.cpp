@@ -15,29 +15,13 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "support/EngineFixture.h"
+#include "engine/layout/LayoutFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class LayoutTest : public test::EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = FileUtils::instance().assetRoot();
-        FileUtils::instance().setAssetRoot(BK_TEST_DIR "/engine/layout/fixtures");
-        clearLayoutCache();
-    }
-    void TearDown() override {
-        clearLayoutCache();
-        FileUtils::instance().setAssetRoot(previousRoot_);
-        EngineTest::TearDown();
-    }
-
-  private:
-    std::string previousRoot_;
-};
+using LayoutTest = test::LayoutFixture;
 
 std::vector<std::string> childNames(const Node* n) {
     std::vector<std::string> names;

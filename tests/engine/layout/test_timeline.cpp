@@ -13,26 +13,14 @@
 #include "engine/core/Trace.h"
 #include "engine/layout/Layout.h"
 #include "engine/scene/Sprite.h"
-#include "support/EngineFixture.h"
+#include "engine/layout/LayoutFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class TimelineTest : public test::EngineTest {
+class TimelineTest : public test::LayoutFixture {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        previousRoot_ = FileUtils::instance().assetRoot();
-        FileUtils::instance().setAssetRoot(BK_TEST_DIR "/engine/layout/fixtures");
-        clearLayoutCache();
-    }
-    void TearDown() override {
-        clearLayoutCache();
-        FileUtils::instance().setAssetRoot(previousRoot_);
-        EngineTest::TearDown();
-    }
-
     // anim.csb's tree, on the stage unless asked, with its timeline running on the root.
     void build(bool onStage = true) {
         root = loadLayout("anim.csb");
@@ -53,8 +41,6 @@ class TimelineTest : public test::EngineTest {
     Node* inner = nullptr;
     Sprite* pic = nullptr;
 
-  private:
-    std::string previousRoot_;
 };
 
 struct FrameValues {
