@@ -20,18 +20,8 @@ namespace {
 using engine::DownloadError;
 using engine::DownloadTask;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::set<std::string> filesIn(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
+using testnet::filesIn;
+using testnet::readFile;
 
 struct Outcome {
     int successes = 0;
