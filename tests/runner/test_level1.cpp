@@ -43,3 +43,44 @@ TEST(Level1Run, EveryStageInTurnThenTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+json dumpAfter(const test::GameRun& run, const std::string& name, int index) {
+    int seen = 0;
+    for (const auto& e : run.all("node"))
+        if (e["name"] == name && seen++ == index) return e;
+    return nullptr;
+}
+
+TEST(Level1Run, TheBasketOrderTheReturnsAndTheRubCount) {
+    test::DataFolder data;
+    auto run = test::runGame(script("level1_rules.txt"), data.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.all("error").empty()) << run.all("error").front().dump();
+
+    // Item 2 cannot be taken before item 1.
+    EXPECT_EQ(dumpAfter(run, "item2", 0)["x"], dumpAfter(run, "item2", 1)["x"]);
+    EXPECT_EQ(dumpAfter(run, "item2", 0)["y"], dumpAfter(run, "item2", 1)["y"]);
+
+    const auto home = dumpAfter(run, "brushDust", 0);
+    EXPECT_NEAR(home["x"].get<double>(), 229.58, 0.01);
+    EXPECT_NEAR(home["y"].get<double>(), 245.0, 0.01);
+    const auto guard = dumpAfter(run, "brushDust", 1);
+    EXPECT_NEAR(guard["x"].get<double>(), 241.0, 0.01);
+    EXPECT_NEAR(guard["y"].get<double>(), 313.0, 0.01);
+
+    EXPECT_EQ(dumpAfter(run, "dustFloor", 0)["visible"], true);   // 199 moves
+    EXPECT_EQ(dumpAfter(run, "dustFloor", 1)["visible"], false);  // the 200th
+    EXPECT_GE(dumpAfter(run, "bar1", 0)["scale_x"].get<double>(), 1.0);  // 250: full
+    const double full = dumpAfter(run, "bar1", 0)["t"].get<double>();
+    // The rub's completion stops its looping sound: not before the 251st move.
+    const double rubbing = run.timeOf("effect", {{"file", "sounds/level1/dust-clean.mp3"}}, home["t"].get<double>());
+    ASSERT_GT(rubbing, 0.0);
+    const double stopped = run.timeOf("stop_effects", json::object(), rubbing);
+    EXPECT_GT(stopped, full);
+    EXPECT_EQ(dumpAfter(run, "bar1", 1)["scale_x"].get<double>(), 0.0);  // 251: done, bar reset
+    EXPECT_GT(run.timeOf("effect", {{"file", "sounds/completion.mp3"}}, full), full);
+}
+
+}  // namespace
