@@ -35,11 +35,6 @@ const char* kUsage =
     "  the same number of textured quads in a bare SDL loop, and prints the median and\n"
     "  99th-percentile frame times and their ratio.\n";
 
-double nowMs() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 // A 64 x 64 picture with a soft edge, so blending does real work.
 bool writeSpriteImage(const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -84,28 +79,16 @@ void spriteScene(const std::string& image, int count) {
 // warm-up covers the loading overlay; the interstitial stand-in is closed as soon as it shows,
 // as a player's tap would, so the frames measured are the level's own.
 desktop::FrameStats measureLevel1(desktop::DesktopOptions options, int warmUp, int frames) {
-    desktop::FrameStats stats;
-    int shown = 0;
-    double last = 0.0;
-    options.unpaced = true;
-    options.afterFrame = [&] {
-        const double t = nowMs();
-        ++shown;
-        if (shown > warmUp) stats.frameMs.push_back(t - last);
-        last = t;
-        stats.quadsPerFrame = desktop::lastFrameInfo().quads;
+    options.afterFrame = [] {
         if (auto* host = dynamic_cast<desktop::DesktopHostActivity*>(platform().host.get());
             host && host->interstitialShown())
             host->closeInterstitial();
-        if (shown >= warmUp + frames) Director::instance().end(0);
     };
     AppDelegate app;
-    desktop::run(options, [&app] {
+    return desktop::measureScene(options, warmUp, frames, [&app] {
         app.applicationDidFinishLaunching();
         Director::instance().runWithScene(GamePlaySceneCleaning::createScene());
     });
-    stats.renderer = desktop::lastFrameInfo().renderer;
-    return stats;
 }
 
 void report(const char* what, const desktop::FrameStats& s) {

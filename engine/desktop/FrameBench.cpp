@@ -36,7 +36,8 @@ FrameStats measureScene(DesktopOptions options, int warmUp, int frames,
     int shown = 0;
     double last = 0.0;
     options.unpaced = true;
-    options.afterFrame = [&] {
+    options.afterFrame = [&, callerStep = options.afterFrame] {
+        if (callerStep) callerStep();
         const double t = nowMs();
         ++shown;
         if (shown > warmUp) stats.frameMs.push_back(t - last);

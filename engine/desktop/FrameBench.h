@@ -20,7 +20,8 @@ struct FrameStats {
 };
 
 // Runs `startScene` in a window (unpaced, so frames follow each other as fast as they can)
-// and times `frames` frames after `warmUp` frames, from one shown frame to the next.
+// and times `frames` frames after `warmUp` frames, from one shown frame to the next. An
+// `afterFrame` already in the options still runs after each frame.
 FrameStats measureScene(DesktopOptions options, int warmUp, int frames,
                         const std::function<void()>& startScene);
 
