@@ -3,7 +3,7 @@
 #pragma once
 
 class AppDelegate {
-public:
+  public:
     // The launch steps; true when the first scene runs.
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();

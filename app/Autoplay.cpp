@@ -5,9 +5,9 @@
 
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/layout/Timeline.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/scene/Scene.h"
-#include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "levels/CleaningLevel.h"
 #include "progress/LevelUp.h"
@@ -18,7 +18,9 @@ namespace {
 
 constexpr double kPatience = 60.0;  // game seconds to wait for something to be offered
 
-Director& director() { return Director::instance(); }
+Director& director() {
+    return Director::instance();
+}
 
 std::string sceneName() {
     Scene* s = director().getRunningScene();
@@ -39,7 +41,9 @@ bool settledOn(const std::string& scene) {
     return waitFor([&] { return sceneName() == scene && !director().isInTransition(); });
 }
 
-Vec2 centre(const Node* n) { return n->getWorldBoundingBox().center(); }
+Vec2 centre(const Node* n) {
+    return n->getWorldBoundingBox().center();
+}
 
 void tap(Vec2 p) {
     headless::touch(TouchPhase::Began, p);
@@ -119,7 +123,8 @@ bool Autoplay::playLevel(int number) {
             if (!waitFor([dialog] { return dialog->touchEnabled(); }, 5.0))
                 return fail("the level-complete dialog never answered");
             char line[96];
-            std::snprintf(line, sizeof line, "level %d: %.1f s", number, director().getTime() - start);
+            std::snprintf(line, sizeof line, "level %d: %.1f s", number,
+                          director().getTime() - start);
             report_(line);
             return true;
         }
@@ -149,10 +154,12 @@ bool Autoplay::playLevel(int number) {
                 tap(centre(offer.pick));
                 Node* choice = nullptr;
                 for (const auto& c : level->picker()->getChildren())
-                    if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get())) choice = c.get();
+                    if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get()))
+                        choice = c.get();
                 if (!choice) return fail("the picker shows no pictures");
                 const int k = offer.index;
-                ok = dragUntil(centre(choice), centre(offer.target), [&] { return level->decorationPlaced(k); });
+                ok = dragUntil(centre(choice), centre(offer.target),
+                               [&] { return level->decorationPlaced(k); });
                 break;
             }
             case Kind::None:

@@ -7,16 +7,17 @@
 #include <string>
 
 class Autoplay {
-public:
+  public:
     // `report` receives one line per finished level ("level 1: 171.2 s").
-    explicit Autoplay(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
+    explicit Autoplay(std::function<void(const std::string&)> report)
+        : report_(std::move(report)) {}
 
     // Plays from the running main menu (or loading screen). True when the last existing level
     // was finished and its level-complete dialog answered.
     bool run();
     const std::string& failure() const { return failure_; }
 
-private:
+  private:
     bool fail(std::string why);
     bool playLevel(int number);
 

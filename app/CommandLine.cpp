@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
+                                              std::string& error) {
     CommandLine c;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -14,18 +15,29 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             out = args[++i];
             return true;
         };
-        if (a == "--headless") c.headless = true;
-        else if (a == "--autoplay") c.autoplay = true;
-        else if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--version") c.version = true;
-        else if (a == "--assets") { if (!value(c.assets)) return std::nullopt; }
-        else if (a == "--data") { if (!value(c.data)) return std::nullopt; }
-        else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
-        else if (a == "--trace") { if (!value(c.trace)) return std::nullopt; }
-        else if (a == "--record") { if (!value(c.record)) return std::nullopt; }
-        else if (a == "--feed-host") { if (!value(c.feedHost)) return std::nullopt; }
-        else if (a == "--privacy-url") { if (!value(c.privacyUrl)) return std::nullopt; }
-        else if (a == "--seconds") {
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--autoplay")
+            c.autoplay = true;
+        else if (a == "--help" || a == "-h")
+            c.help = true;
+        else if (a == "--version")
+            c.version = true;
+        else if (a == "--assets") {
+            if (!value(c.assets)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(c.data)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(c.script)) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!value(c.trace)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(c.record)) return std::nullopt;
+        } else if (a == "--feed-host") {
+            if (!value(c.feedHost)) return std::nullopt;
+        } else if (a == "--privacy-url") {
+            if (!value(c.privacyUrl)) return std::nullopt;
+        } else if (a == "--seconds") {
             std::string s;
             if (!value(s)) return std::nullopt;
             char* end = nullptr;
@@ -59,7 +71,8 @@ const char* CommandLine::usage() {
 }
 
 std::string defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brightkeep";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/brightkeep";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/brightkeep";
     return "./brightkeep-data";

@@ -10,17 +10,18 @@ struct CommandLine {
     bool autoplay = false;
     bool help = false;
     bool version = false;
-    std::string assets;      // empty: the bundled pack
-    std::string data;        // empty: $XDG_DATA_HOME/brightkeep or ~/.local/share/brightkeep
+    std::string assets;  // empty: the bundled pack
+    std::string data;    // empty: $XDG_DATA_HOME/brightkeep or ~/.local/share/brightkeep
     std::string script;
     std::string trace;
     std::string record;
     std::string feedHost;
     std::string privacyUrl;
-    double seconds = -1.0;   // headless run without a script: how long (negative: 60 s)
+    double seconds = -1.0;  // headless run without a script: how long (negative: 60 s)
 
     // Parses argv; on a bad argument returns nothing and sets `error`.
-    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args,
+                                            std::string& error);
     static const char* usage();
 };
 

@@ -21,7 +21,8 @@ struct TouchHandlers {
 };
 
 // Registers a swallowing single-touch listener with the layer's scene-graph priority.
-std::shared_ptr<engine::TouchOneByOneListener> listenForTouches(engine::Node* layer, TouchHandlers handlers);
+std::shared_ptr<engine::TouchOneByOneListener> listenForTouches(engine::Node* layer,
+                                                                TouchHandlers handlers);
 
 // Switches the accelerometer listener on with a handler that does nothing.
 void ignoreAccelerometer(engine::Node* layer);

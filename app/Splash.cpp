@@ -15,9 +15,13 @@ namespace {
 constexpr const char* kLoadingFile = "promotion/loadingSc.csb";
 }
 
-std::shared_ptr<Scene> Splash::createScene() { return game::sceneWithLayer<Splash>("Splash"); }
+std::shared_ptr<Scene> Splash::createScene() {
+    return game::sceneWithLayer<Splash>("Splash");
+}
 
-std::shared_ptr<Splash> Splash::create() { return game::createInitialised<Splash>(); }
+std::shared_ptr<Splash> Splash::create() {
+    return game::createInitialised<Splash>();
+}
 
 bool Splash::init() {
     if (!Layer::init()) return false;

@@ -12,14 +12,14 @@ class Timeline;
 }
 
 class Splash : public engine::Layer {
-public:
+  public:
     static std::shared_ptr<engine::Scene> createScene();
     static std::shared_ptr<Splash> create();
     bool init() override;
     void showLoading();
     void makeLoad();
 
-private:
+  private:
     Music music_;
     engine::Node* loadingNode_ = nullptr;
     std::shared_ptr<engine::Timeline> loadingTimeline_;

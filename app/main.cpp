@@ -41,7 +41,8 @@ std::string bundledAssets(const char* argv0) {
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+        for (const fs::path& p :
+             {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
             if (fs::is_directory(p / "scenes", ec)) return p.string();
     }
     (void)argv0;
@@ -82,7 +83,8 @@ int runHeadless(const CommandLine& cl) {
             log("RUNNER: cannot read the script %s", cl.script.c_str());
             return finish(2);
         }
-        ScriptRunner runner({[] { return HttpClient::totalPending() + Downloader::totalPending(); }});
+        ScriptRunner runner(
+            {[] { return HttpClient::totalPending() + Downloader::totalPending(); }});
         runner.run(in);
         if (runner.errorCount() > 0) return finish(3);
         return finish(Director::instance().exitStatus());
@@ -140,7 +142,9 @@ int main(int argc, char** argv) {
 #endif
     }
     if (wantsWindow) {
-        std::printf("brightkeep: no display here, so the game plays itself headless (--headless --autoplay)\n");
+        std::printf(
+            "brightkeep: no display here, so the game plays itself headless (--headless "
+            "--autoplay)\n");
         CommandLine headless = cl;
         headless.headless = true;
         headless.autoplay = true;

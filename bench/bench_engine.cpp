@@ -35,8 +35,8 @@ void BM_FrameOf300NodesWith100Actions(benchmark::State& state) {
             n->setPosition(static_cast<float>(j * 30), static_cast<float>(i * 60));
             group->addChild(n, j % 3);
             if (made % 3 == 0)
-                n->runAction(repeatForever(
-                    sequence({moveBy(0.5, {10, 0}), fadeTo(0.25, 100), moveBy(0.5, {-10, 0}), fadeTo(0.25, 255)})));
+                n->runAction(repeatForever(sequence({moveBy(0.5, {10, 0}), fadeTo(0.25, 100),
+                                                     moveBy(0.5, {-10, 0}), fadeTo(0.25, 255)})));
         }
     }
     for (auto _ : state) Director::instance().stepFrame();
@@ -58,13 +58,16 @@ void BM_TouchThrough50Listeners(benchmark::State& state) {
             ++asked;
             return false;
         };
-        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n.get());
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l,
+                                                                                         n.get());
         listeners.push_back(l);
     }
     Touch t;
     t.location = {100, 100};
-    for (auto _ : state) Director::instance().getEventDispatcher().dispatchTouch(TouchPhase::Began, t);
-    if (asked != 50 * static_cast<int>(state.iterations())) state.SkipWithError("a listener was not asked");
+    for (auto _ : state)
+        Director::instance().getEventDispatcher().dispatchTouch(TouchPhase::Began, t);
+    if (asked != 50 * static_cast<int>(state.iterations()))
+        state.SkipWithError("a listener was not asked");
     Director::instance().reset();
 }
 BENCHMARK(BM_TouchThrough50Listeners);
@@ -76,7 +79,9 @@ namespace {
 // What an event costs when no trace is being written: one flag test.
 void BM_TraceEventWhenOff(benchmark::State& state) {
     engine::trace::close();
-    for (auto _ : state) engine::trace::emit("effect", {{"file", "sounds/selection.mp3"}, {"loop", false}, {"id", 7}});
+    for (auto _ : state)
+        engine::trace::emit("effect",
+                            {{"file", "sounds/selection.mp3"}, {"loop", false}, {"id", 7}});
 }
 BENCHMARK(BM_TraceEventWhenOff);
 

@@ -20,7 +20,8 @@ void usePack() {
     auto& files = FileUtils::instance();
     files.setAssetRoot(BK_SOURCE_DIR "/assets");
     files.clearSearchPaths();
-    for (const char* f : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files.addSearchPath(f);
+    for (const char* f : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        files.addSearchPath(f);
     setLogSink([](std::string_view) {});  // missing sounds would flood the output
 }
 

@@ -43,9 +43,13 @@ Node* CleaningLevel::node(const std::string& name) const {
     return root_->findDescendant(name);
 }
 
-Node* CleaningLevel::handPointer() const { return hand_; }
+Node* CleaningLevel::handPointer() const {
+    return hand_;
+}
 
-Node* CleaningLevel::carriedSprite() const { return selecItem_; }
+Node* CleaningLevel::carriedSprite() const {
+    return selecItem_;
+}
 
 Node* CleaningLevel::categoryButton(int k) const {
     return k >= 0 && k < static_cast<int>(categoryButtons_.size()) ? categoryButtons_[k] : nullptr;
@@ -72,9 +76,9 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     contact->onContactPostSolve = [] {};
     dispatcher.addEventListenerWithSceneGraphPriority(contact, this);
     game::ignoreAccelerometer(this);
-    touchListener_ = game::listenForTouches(this, {[this](Touch& t) { return onTouchBegan(t); },
-                                                   [this](Touch& t) { onTouchMoved(t); },
-                                                   [this](Touch& t) { onTouchEnded(t); }});
+    touchListener_ = game::listenForTouches(
+        this, {[this](Touch& t) { return onTouchBegan(t); }, [this](Touch& t) { onTouchMoved(t); },
+               [this](Touch& t) { onTouchEnded(t); }});
 
     auto root = loadLayout(def_.sceneFile);
     root_ = root.get();
@@ -152,8 +156,8 @@ bool CleaningLevel::init(PhysicsWorld* world) {
         Node* rect = game::child(root_, "rect" + n);
         dropTargets_.push_back(rect);
         dropTargetPositions_.push_back(rect ? rect->getPosition() : Vec2{});
-        decorationNodes_.push_back(k < static_cast<int>(d.decorationNodes.size()) ? node(d.decorationNodes[k])
-                                                                                 : nullptr);
+        decorationNodes_.push_back(
+            k < static_cast<int>(d.decorationNodes.size()) ? node(d.decorationNodes[k]) : nullptr);
         Node* hint = game::child(root_, "handP" + n);
         if (hint) {
             hint->setVisible(false);
@@ -167,7 +171,8 @@ bool CleaningLevel::init(PhysicsWorld* world) {
         for (int p = 0; p < d.pagesPerCategory; ++p) {
             for (int s = 0; s < d.slotsPerPage; ++s) {
                 const int c = p * d.slotsPerPage + s;
-                auto sprite = Sprite::create(gridFolders_[k] + "small/" + std::to_string(c + 1) + ".png");
+                auto sprite =
+                    Sprite::create(gridFolders_[k] + "small/" + std::to_string(c + 1) + ".png");
                 sprite->setPosition(d.slotPositions[s]);
                 sprite->setTag(c);
                 gridItems_[k].push_back(sprite.get());
@@ -216,7 +221,8 @@ void CleaningLevel::setPhyWorld(PhysicsWorld* world) {
     const Size visible = Director::instance().getVisibleSize();
     const Vec2 origin = Director::instance().getVisibleOrigin();
     auto edge = Node::create();
-    edge->setPhysicsBody(PhysicsBody::createEdgeBox(visible, PhysicsMaterial{0.1f, 0.5f, 0.5f}, 3.f));
+    edge->setPhysicsBody(
+        PhysicsBody::createEdgeBox(visible, PhysicsMaterial{0.1f, 0.5f, 0.5f}, 3.f));
     edge->setPosition(origin.x + visible.width / 2.f, origin.y + visible.height / 2.f);
     addChild(edge);
 }
@@ -271,9 +277,13 @@ void CleaningLevel::voice() {
     music_.playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3");
 }
 
-void CleaningLevel::done() { music_.playEffect("sounds/completion.mp3"); }
+void CleaningLevel::done() {
+    music_.playEffect("sounds/completion.mp3");
+}
 
-void CleaningLevel::setToolPickable(int tool, bool pickable) { tools_[tool].pickable = pickable; }
+void CleaningLevel::setToolPickable(int tool, bool pickable) {
+    tools_[tool].pickable = pickable;
+}
 
 void CleaningLevel::setItemPickable(int family, int item, bool pickable) {
     families_[family].pickable[item] = pickable;
@@ -285,14 +295,18 @@ void CleaningLevel::storeStartPositions(int family) {
         f.starts[i] = f.nodes[i] ? f.nodes[i]->getPosition() : Vec2{};
 }
 
-void CleaningLevel::arm(int press) { presses_[press].armed = true; }
+void CleaningLevel::arm(int press) {
+    presses_[press].armed = true;
+}
 
 void CleaningLevel::showHand(Vec2 where) {
     hand_->setPosition(where);
     hand_->setVisible(true);
 }
 
-void CleaningLevel::hideHand() { hand_->setVisible(false); }
+void CleaningLevel::hideHand() {
+    hand_->setVisible(false);
+}
 
 Vec2 CleaningLevel::inParentSpace(const Node* n, Vec2 gl) const {
     const Node* parent = n ? n->getParent() : nullptr;
@@ -363,9 +377,10 @@ bool CleaningLevel::buttonTests(Vec2 point, Vec2 gl) {
         TextureCache::instance().removeAllTextures();
         // The capture reports a frame or more later: the level may be gone by then.
         std::weak_ptr<Node> self = weak_from_this();
-        platform().screenCapture->capture("GalleryImageName.png", [this, self](bool ok, const std::string& path) {
-            if (self.lock()) onScreenShot(ok, path);
-        });
+        platform().screenCapture->capture("GalleryImageName.png",
+                                          [this, self](bool ok, const std::string& path) {
+                                              if (self.lock()) onScreenShot(ok, path);
+                                          });
     }
     return true;
 }
@@ -454,8 +469,10 @@ void CleaningLevel::movedOn(const Thing& thing, Vec2 gl) {
 
     // The guard reads where the node was after the previous move.
     if (dragged->getPositionY() >= kTopBand && topBandGuard_) {
-        if (tool >= 0) returnTool(tool, true);
-        else returnItem(fam, item);
+        if (tool >= 0)
+            returnTool(tool, true);
+        else
+            returnItem(fam, item);
     } else {
         dragged->setPosition(inParentSpace(dragged, gl));
     }
@@ -463,8 +480,10 @@ void CleaningLevel::movedOn(const Thing& thing, Vec2 gl) {
 
     if (tool >= 0) {
         if (!overlap(dragged, tools_[tool].target)) return;
-        if (def_.tools[tool].kind == ToolKind::Rub) rub(tool);
-        else drop(tool);
+        if (def_.tools[tool].kind == ToolKind::Rub)
+            rub(tool);
+        else
+            drop(tool);
     } else if (overlap(dragged, targetOf(fam, item))) {
         familyDrop(fam, item);
     }
@@ -489,7 +508,8 @@ void CleaningLevel::rub(int index) {
         // The sum is taken in double and stored back as the float scale.
         bar1_->setScaleX(static_cast<float>(static_cast<double>(bar1_->getScaleX()) + kRubStep));
         if (bar_) bar_->setVisible(true);
-        if (def.hideThreshold >= 0.f && bar1_->getScaleX() > def.hideThreshold) dirt->setVisible(false);
+        if (def.hideThreshold >= 0.f && bar1_->getScaleX() > def.hideThreshold)
+            dirt->setVisible(false);
         return;
     }
     music_.stopAllEffect();
@@ -533,7 +553,10 @@ void CleaningLevel::familyDrop(int fam, int item) {
     if (last) {
         if (def.finale) def.finale(s);
     } else {
-        s.voice().burst().offerItem(fam, item + 1).loop(def.animPrefix + "Ani" + std::to_string(number + 1));
+        s.voice()
+            .burst()
+            .offerItem(fam, item + 1)
+            .loop(def.animPrefix + "Ani" + std::to_string(number + 1));
     }
     s.runOn(this);
 }
@@ -655,7 +678,8 @@ bool CleaningLevel::decorationBegan(Vec2 gl) {
         for (int s = 0; s < d.slotsPerPage; ++s) {
             const int c = p * d.slotsPerPage + s;
             Sprite* sprite = gridItems_[k][c];
-            if (!sprite->isVisible() || !grid_->isVisible() || !game::hits(sprite, inPicker)) continue;
+            if (!sprite->isVisible() || !grid_->isVisible() || !game::hits(sprite, inPicker))
+                continue;
             decoArmed_ = true;
             if (selecItem_) {
                 selecItem_->setTexture(gridImage(k, c, true));
@@ -669,7 +693,8 @@ bool CleaningLevel::decorationBegan(Vec2 gl) {
                 music_.playEffect(kSelection);
                 decoDragging_ = true;
             }
-            music_.playEffect("sounds/DressUp/speaking/" + std::to_string(1 + std::rand() % 5) + ".mp3");
+            music_.playEffect("sounds/DressUp/speaking/" + std::to_string(1 + std::rand() % 5) +
+                              ".mp3");
             gridFunOut();
         }
     }
@@ -705,7 +730,8 @@ void CleaningLevel::decorationMoved(Vec2 gl) {
 
     const int k = decoTarget_;
     decoTargetOpen_[k] = false;
-    if (std::none_of(decoTargetOpen_.begin(), decoTargetOpen_.end(), [](bool open) { return open; })) {
+    if (std::none_of(decoTargetOpen_.begin(), decoTargetOpen_.end(),
+                     [](bool open) { return open; })) {
         decoAllPlaced_ = true;
         if (tickBtn_) {
             tickBtn_->setVisible(true);

@@ -24,7 +24,7 @@ class Timeline;
 class exitMenu;
 
 class CleaningLevel : public engine::Layer {
-public:
+  public:
     // What the player can do now, for hints and the autoplay bot.
     struct Offer {
         enum class Kind { None, Tool, Item, Press, Decoration, Tick } kind = Kind::None;
@@ -85,13 +85,13 @@ public:
     engine::Node* carriedSprite() const;
     engine::Node* tickButton() const { return tickBtn_; }
 
-protected:
+  protected:
     // Look up the level's own nodes (after the shared ones). Default: nothing.
     virtual void lookUpLevelNodes() {}
     // The scene the next button leads to (levels 1 to 3).
     virtual std::shared_ptr<engine::Scene> nextLevelScene() { return nullptr; }
 
-private:
+  private:
     struct ToolState {
         engine::Node* node = nullptr;
         engine::Node* pickNode = nullptr;  // what a touch must hit

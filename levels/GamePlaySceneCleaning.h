@@ -7,7 +7,7 @@
 #include "levels/CleaningLevel.h"
 
 class GamePlaySceneCleaning : public CleaningLevel {
-public:
+  public:
     // Indices into the level's tables (order of the tables below).
     enum Tool { BrushDust, Wiper, BrushSpider, Towel, Cement, Jug, Mixer, Shower };
     enum Family { BasketItems, DustPiles, ChairPieces, BulbPieces };
@@ -17,11 +17,11 @@ public:
     static std::shared_ptr<GamePlaySceneCleaning> create(engine::PhysicsWorld* world);
     GamePlaySceneCleaning();
 
-protected:
+  protected:
     void lookUpLevelNodes() override;
     std::shared_ptr<engine::Scene> nextLevelScene() override;
 
-private:
+  private:
     static LevelSpec buildSpec(GamePlaySceneCleaning* self);
     void intro(LevelScript& s);
 

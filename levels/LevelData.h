@@ -19,25 +19,25 @@ enum class RubEffect { LowerOpacity, RaiseOpacity };
 using ScriptBuilder = std::function<void(LevelScript&)>;
 
 struct ToolSpec {
-    std::string node;             // the node that is dragged and returned
+    std::string node;  // the node that is dragged and returned
     ToolKind kind = ToolKind::Drop;
-    std::string target;           // the dirt (rub) or the target (drop)
+    std::string target;  // the dirt (rub) or the target (drop)
     int heldFrame = 0;
-    engine::Vec2 hint;            // hand pointer while held
-    engine::Vec2 home;            // where a release sends it
-    engine::Vec2 guard;           // where the top-band guard sends it
-    std::string attention;        // looping animation replayed after a return
+    engine::Vec2 hint;      // hand pointer while held
+    engine::Vec2 home;      // where a release sends it
+    engine::Vec2 guard;     // where the top-band guard sends it
+    std::string attention;  // looping animation replayed after a return
     // Rub tools.
-    std::string particle;         // node of the root shown while rubbing
+    std::string particle;  // node of the root shown while rubbing
     std::string rubSound;
-    float hideThreshold = -1.f;   // the dirt hides once the bar passes it; negative: never
+    float hideThreshold = -1.f;  // the dirt hides once the bar passes it; negative: never
     RubEffect effect = RubEffect::LowerOpacity;
     // Drop tools.
     bool burstOnDrop = false;
     // A tool picked by touching another node (shown in its place until picked): picking hides
     // that node and shows the tool; a return swaps them back.
     std::string pickThrough;
-    ScriptBuilder success;        // run on the tool's node
+    ScriptBuilder success;  // run on the tool's node
 };
 
 struct FamilySpec {
@@ -48,10 +48,10 @@ struct FamilySpec {
     std::vector<engine::Vec2> hints;
     std::vector<bool> hintFromTarget;
     engine::Vec2 hintOffset;
-    std::string animPrefix;            // prefix + "Ani" + n (attention), prefix + "Move" + n
+    std::string animPrefix;  // prefix + "Ani" + n (attention), prefix + "Move" + n
     std::string dropSound;
     bool showOnPick = false;
-    ScriptBuilder finale;              // after the last item, run on the layer
+    ScriptBuilder finale;  // after the last item, run on the layer
 };
 
 struct PressSpec {
@@ -65,18 +65,24 @@ struct Thing {
     enum class Kind { Tool, Family, Press } kind;
     int index;
 };
-inline Thing tool(int i) { return {Thing::Kind::Tool, i}; }
-inline Thing family(int i) { return {Thing::Kind::Family, i}; }
-inline Thing press(int i) { return {Thing::Kind::Press, i}; }
+inline Thing tool(int i) {
+    return {Thing::Kind::Tool, i};
+}
+inline Thing family(int i) {
+    return {Thing::Kind::Family, i};
+}
+inline Thing press(int i) {
+    return {Thing::Kind::Press, i};
+}
 
 struct DecorationSpec {
-    int categoryCount = 4;       // gridCategoryCount (= gridButtonCount)
-    int pagesPerCategory = 2;    // gridPagesPerCategory
-    int slotsPerPage = 3;        // gridSlotsPerPage
-    int firstButton = 0;         // gridFirstButton
+    int categoryCount = 4;     // gridCategoryCount (= gridButtonCount)
+    int pagesPerCategory = 2;  // gridPagesPerCategory
+    int slotsPerPage = 3;      // gridSlotsPerPage
+    int firstButton = 0;       // gridFirstButton
     std::array<engine::Vec2, 3> slotPositions{{{78, 312}, {78, 212}, {78, 112}}};
     engine::Vec2 park{785, 282};
-    std::string itemPrefix;                  // "level1/item_"
+    std::string itemPrefix;                    // "level1/item_"
     std::vector<std::string> decorationNodes;  // one per category
     // A placement of this category also hides that node (empty: none).
     int hidesWithCategory = -1;
@@ -85,21 +91,21 @@ struct DecorationSpec {
 
 struct LevelSpec {
     int number = 1;
-    std::string className;        // the scene's name, e.g. "GamePlaySceneCleaning"
-    std::string sceneFile;        // "level1.csb"
-    std::string characterFile;    // "level1_girl.csb"
+    std::string className;      // the scene's name, e.g. "GamePlaySceneCleaning"
+    std::string sceneFile;      // "level1.csb"
+    std::string characterFile;  // "level1_girl.csb"
     float buttonColumnX = 32.f;
     float cameraScale = 0.f;
-    float nextY = 200.f;          // the next button's height (and the camera's: 250 / 200)
+    float nextY = 200.f;  // the next button's height (and the camera's: 250 / 200)
     float cameraY = 250.f;
     bool hasNext = true;
     std::vector<std::string> stoppedParticles;
-    std::string pressSound;       // every press button of the level
+    std::string pressSound;  // every press button of the level
     DecorationSpec decoration;
     std::vector<ToolSpec> tools;
     std::vector<FamilySpec> families;
     std::vector<PressSpec> presses;
     std::vector<Thing> beganOrder, movedOrder, endedOrder;
-    ScriptBuilder intro;          // run on the layer when the entry fade has finished
-    ScriptBuilder lastStep;       // after the tick, before the 2 s wait and the dialog
+    ScriptBuilder intro;     // run on the layer when the entry fade has finished
+    ScriptBuilder lastStep;  // after the tick, before the 2 s wait and the dialog
 };

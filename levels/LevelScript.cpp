@@ -14,7 +14,8 @@ LevelScript& LevelScript::play(std::string animation) {
 }
 
 LevelScript& LevelScript::loop(std::string animation) {
-    steps_.push_back(callFunc([l = &level_, a = std::move(animation)] { l->mainTimeline()->play(a, true); }));
+    steps_.push_back(
+        callFunc([l = &level_, a = std::move(animation)] { l->mainTimeline()->play(a, true); }));
     return *this;
 }
 
@@ -31,12 +32,14 @@ LevelScript& LevelScript::playOn(Timeline* timeline, std::string animation, bool
 }
 
 LevelScript& LevelScript::sound(std::string file) {
-    steps_.push_back(callFunc([l = &level_, f = std::move(file)] { l->music().playEffect(f, false); }));
+    steps_.push_back(
+        callFunc([l = &level_, f = std::move(file)] { l->music().playEffect(f, false); }));
     return *this;
 }
 
 LevelScript& LevelScript::soundLoop(std::string file) {
-    steps_.push_back(callFunc([l = &level_, f = std::move(file)] { l->music().playEffect(f, true); }));
+    steps_.push_back(
+        callFunc([l = &level_, f = std::move(file)] { l->music().playEffect(f, true); }));
     return *this;
 }
 
@@ -71,7 +74,8 @@ LevelScript& LevelScript::offerTool(int tool) {
 }
 
 LevelScript& LevelScript::offerItem(int family, int item) {
-    steps_.push_back(callFunc([l = &level_, family, item] { l->setItemPickable(family, item, true); }));
+    steps_.push_back(
+        callFunc([l = &level_, family, item] { l->setItemPickable(family, item, true); }));
     return *this;
 }
 

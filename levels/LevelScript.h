@@ -16,7 +16,7 @@ class Timeline;
 }  // namespace engine
 
 class LevelScript {
-public:
+  public:
     explicit LevelScript(CleaningLevel& level) : level_(level) {}
 
     // Main timeline.
@@ -46,7 +46,7 @@ public:
     engine::ActionPtr build() const { return engine::sequence(steps_); }
     void runOn(engine::Node* node) const;
 
-private:
+  private:
     CleaningLevel& level_;
     std::vector<engine::ActionPtr> steps_;
 };

@@ -35,7 +35,8 @@ bool LevelUp::init(Menu* menu, Node* parent, int level) {
     listener_ = TouchOneByOneListener::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                                     this);
     touchEnabled_ = false;
     moreGamesOpen_ = false;
 

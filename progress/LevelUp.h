@@ -14,8 +14,9 @@ class Timeline;
 }  // namespace engine
 
 class LevelUp : public engine::Layer {
-public:
-    static std::shared_ptr<LevelUp> createLevelUp(engine::Menu* menu, engine::Node* parent, int level);
+  public:
+    static std::shared_ptr<LevelUp> createLevelUp(engine::Menu* menu, engine::Node* parent,
+                                                  int level);
     static std::shared_ptr<LevelUp> create(engine::Menu* menu, engine::Node* parent, int level);
     bool init(engine::Menu* menu, engine::Node* parent, int level);
     void onEnter() override;
@@ -29,7 +30,7 @@ public:
     bool touchEnabled() const { return touchEnabled_; }
     int level() const { return level_; }
 
-private:
+  private:
     bool onTouchBegan(engine::Touch& touch);
 
     Music music_;

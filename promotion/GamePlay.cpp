@@ -18,9 +18,13 @@
 
 using namespace engine;
 
-std::shared_ptr<GamePlay> GamePlay::scene(int, int) { return create(); }
+std::shared_ptr<GamePlay> GamePlay::scene(int, int) {
+    return create();
+}
 
-std::shared_ptr<GamePlay> GamePlay::create() { return game::createInitialised<GamePlay>(); }
+std::shared_ptr<GamePlay> GamePlay::create() {
+    return game::createInitialised<GamePlay>();
+}
 
 bool GamePlay::init() {
     if (!Layer::init()) return false;
@@ -29,7 +33,8 @@ bool GamePlay::init() {
     listener_->onTouchesMoved = [this](const std::vector<Touch>& t) { onTouchesMoved(t); };
     listener_->onTouchesEnded = [this](const std::vector<Touch>& t) { onTouchesMoved(t); };
     listener_->onTouchesCancelled = [this](const std::vector<Touch>& t) { onTouchesMoved(t); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                                     this);
 
     Promotion::getInstance()->callforMoreApps();
     settings::setHidetestbaanner(true);
@@ -92,5 +97,6 @@ void GamePlay::onTouchesBegan(const std::vector<Touch>& touches) {
 }
 
 void GamePlay::onTouchesMoved(const std::vector<Touch>& touches) {
-    if (!touches.empty() && root_) touchPoint_ = root_->convertToNodeSpace(touches.front().getLocation());
+    if (!touches.empty() && root_)
+        touchPoint_ = root_->convertToNodeSpace(touches.front().getLocation());
 }

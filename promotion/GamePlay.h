@@ -14,7 +14,7 @@ class Timeline;
 }  // namespace engine
 
 class GamePlay : public engine::Layer {
-public:
+  public:
     static constexpr int kSlots = 11;
 
     // Both numbers are ignored; every caller passes (1, 2).
@@ -23,7 +23,7 @@ public:
     bool init() override;
     void onEnter() override;
 
-private:
+  private:
     void onTouchesBegan(const std::vector<engine::Touch>& touches);
     void onTouchesMoved(const std::vector<engine::Touch>& touches);
 

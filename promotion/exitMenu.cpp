@@ -12,7 +12,9 @@
 
 using namespace engine;
 
-std::shared_ptr<exitMenu> exitMenu::createExitMenu(Menu* menu, Node* layer) { return create(menu, layer); }
+std::shared_ptr<exitMenu> exitMenu::createExitMenu(Menu* menu, Node* layer) {
+    return create(menu, layer);
+}
 
 std::shared_ptr<exitMenu> exitMenu::create(Menu* menu, Node* layer) {
     return game::createInitialised<exitMenu>(menu, layer);
@@ -29,7 +31,8 @@ bool exitMenu::init(Menu* menu, Node* layer) {
     touchListener_ = TouchOneByOneListener::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener_,
+                                                                                     this);
 
     shown_ = false;
     justCreated_ = true;

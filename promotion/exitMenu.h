@@ -13,7 +13,7 @@ class Timeline;
 }  // namespace engine
 
 class exitMenu : public engine::Layer {
-public:
+  public:
     static std::shared_ptr<exitMenu> createExitMenu(engine::Menu* menu, engine::Node* layer);
     static std::shared_ptr<exitMenu> create(engine::Menu* menu, engine::Node* layer);
     bool init(engine::Menu* menu, engine::Node* layer);
@@ -22,7 +22,7 @@ public:
     void onEnter() override;
     bool isShown() const { return shown_; }
 
-private:
+  private:
     void onKeyReleased(engine::KeyCode key);
     bool onTouchBegan(engine::Touch& touch);
 

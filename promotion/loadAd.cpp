@@ -69,5 +69,6 @@ void loadAd::showImage() {
             settings::setBigBannerload(true);
         }),
     }));
-    layer_->runAction(sequence({delayTime(show + 1.0), callFunc([] { Root::getInstance()->showAds(2); })}));
+    layer_->runAction(
+        sequence({delayTime(show + 1.0), callFunc([] { Root::getInstance()->showAds(2); })}));
 }

@@ -14,11 +14,11 @@ class Sprite;
 }  // namespace engine
 
 class loadAd : public Music {
-public:
+  public:
     void loadInterAd(engine::Node* layer, engine::Menu* menu);
     void showImage();
 
-private:
+  private:
     engine::Node* layer_ = nullptr;
     engine::Menu* menu_ = nullptr;
     engine::Sprite* overlay_ = nullptr;

@@ -32,7 +32,8 @@ bool qoAppsPolicy::init(Menu* menu, Node* layer) {
     listener_ = TouchOneByOneListener::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                                     this);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);

@@ -15,8 +15,9 @@ class WebView;
 }  // namespace engine
 
 class qoAppsPolicy : public engine::Layer {
-public:
-    static std::shared_ptr<qoAppsPolicy> createqoAppsPolicy(engine::Menu* menu, engine::Node* layer);
+  public:
+    static std::shared_ptr<qoAppsPolicy> createqoAppsPolicy(engine::Menu* menu,
+                                                            engine::Node* layer);
     static std::shared_ptr<qoAppsPolicy> create(engine::Menu* menu, engine::Node* layer);
     qoAppsPolicy();
     ~qoAppsPolicy() override;
@@ -24,7 +25,7 @@ public:
     void showpolicyBg();
     void onEnter() override;
 
-private:
+  private:
     bool onTouchBegan(engine::Touch& touch);
 
     Music music_;

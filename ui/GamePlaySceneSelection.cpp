@@ -36,9 +36,9 @@ bool GamePlaySceneSelection::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAllTextures();
     game::ignoreAccelerometer(this);
-    touchListener_ = game::listenForTouches(this, {[this](Touch& t) { return onTouchBegan(t); },
-                                                   [this](Touch& t) { onTouchMoved(t); },
-                                                   [this](Touch& t) { onTouchEnded(t); }});
+    touchListener_ = game::listenForTouches(
+        this, {[this](Touch& t) { return onTouchBegan(t); }, [this](Touch& t) { onTouchMoved(t); },
+               [this](Touch& t) { onTouchEnded(t); }});
     game::addBlackCover(this);
 
     auto root = loadLayout("Selection.csb");
@@ -159,7 +159,9 @@ void GamePlaySceneSelection::onTouchMoved(Touch& touch) {
     trail_->setPosition(convertToNodeSpace(touch.getLocation()));
 }
 
-void GamePlaySceneSelection::onTouchEnded(Touch&) { trail_->stopSystem(); }
+void GamePlaySceneSelection::onTouchEnded(Touch&) {
+    trail_->stopSystem();
+}
 
 void GamePlaySceneSelection::moreappCheck() {
     game::whenClosed(this, settings::moreAppClick, [this] { busy_ = false; });

@@ -17,7 +17,7 @@ class Timeline;
 class exitMenu;
 
 class GamePlaySceneSelection : public engine::Layer {
-public:
+  public:
     static constexpr int kLevels = 4;
 
     static std::shared_ptr<engine::Scene> createScene();
@@ -27,7 +27,7 @@ public:
     void onEnterTransitionDidFinish() override;
     void moreappCheck();
 
-private:
+  private:
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);

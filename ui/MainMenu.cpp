@@ -34,9 +34,13 @@ std::shared_ptr<Timeline> runHeld(Node* node, const char* file) {
 }
 }  // namespace
 
-std::shared_ptr<Scene> MainMenu::createScene() { return game::sceneWithLayer<MainMenu>("MainMenu"); }
+std::shared_ptr<Scene> MainMenu::createScene() {
+    return game::sceneWithLayer<MainMenu>("MainMenu");
+}
 
-std::shared_ptr<MainMenu> MainMenu::create() { return game::createInitialised<MainMenu>(); }
+std::shared_ptr<MainMenu> MainMenu::create() {
+    return game::createInitialised<MainMenu>();
+}
 
 bool MainMenu::init() {
     if (!Layer::init()) return false;
@@ -49,9 +53,9 @@ bool MainMenu::init() {
     Root::getInstance()->showAds(1);
 
     game::ignoreAccelerometer(this);
-    touchListener_ = game::listenForTouches(this, {[this](Touch& t) { return onTouchBegan(t); },
-                                                   [this](Touch& t) { onTouchMoved(t); },
-                                                   [this](Touch& t) { onTouchEnded(t); }});
+    touchListener_ = game::listenForTouches(
+        this, {[this](Touch& t) { return onTouchBegan(t); }, [this](Touch& t) { onTouchMoved(t); },
+               [this](Touch& t) { onTouchEnded(t); }});
     game::addBlackCover(this);
 
     moreGamesEnabled_ = true;
@@ -240,9 +244,13 @@ bool MainMenu::onTouchBegan(Touch& touch) {
     return true;
 }
 
-void MainMenu::onTouchMoved(Touch& touch) { trail_->setPosition(convertToNodeSpace(touch.getLocation())); }
+void MainMenu::onTouchMoved(Touch& touch) {
+    trail_->setPosition(convertToNodeSpace(touch.getLocation()));
+}
 
-void MainMenu::onTouchEnded(Touch&) { trail_->stopSystem(); }
+void MainMenu::onTouchEnded(Touch&) {
+    trail_->stopSystem();
+}
 
 void MainMenu::privacyload() {
     busy_ = true;

@@ -15,7 +15,7 @@ class ParticleSystem;
 class exitMenu;
 
 class MainMenu : public engine::Layer {
-public:
+  public:
     static std::shared_ptr<engine::Scene> createScene();
     static std::shared_ptr<MainMenu> create();
     bool init() override;
@@ -27,7 +27,7 @@ public:
     void morefunload();
     void charAni();
 
-private:
+  private:
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);

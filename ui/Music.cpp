@@ -31,12 +31,14 @@ unsigned Music::playEffect(const std::string& file, bool loop) {
     return platform().audio->playEffect(file, loop, 1.f, 0.f, 1.f);
 }
 
-void Music::stopAllEffect() { platform().audio->stopAllEffects(); }
+void Music::stopAllEffect() {
+    platform().audio->stopAllEffects();
+}
 
 void Music::addSoundButton(float x, float y, Node* layer) {
     const char* image = soundOn_ ? kSoundOn : kSoundOff;
-    auto item = MenuItemSprite::createWithImages(image, image,
-                                                 [this](MenuItemSprite* i) { menuSoundCallback(i); });
+    auto item = MenuItemSprite::createWithImages(
+        image, image, [this](MenuItemSprite* i) { menuSoundCallback(i); });
     item->setPosition(x, y);
     auto menu = Menu::create({item});
     menu->setPosition(0.f, 0.f);
@@ -52,8 +54,8 @@ void Music::menuSoundCallback(MenuItemSprite* item) {
 void Music::toggleSound() {
     const bool touch = settings::touchState();
     if (soundItem_) {
-        soundItem_->runAction(sequence({easeCubicInOut(scaleTo(0.2, 0.8f)),
-                                        easeCubicInOut(scaleTo(0.2, 1.0f))}));
+        soundItem_->runAction(
+            sequence({easeCubicInOut(scaleTo(0.2, 0.8f)), easeCubicInOut(scaleTo(0.2, 1.0f))}));
     }
     log("is touch :: %d", touch);
     if (!touch) return;  // locked: the switch only bounces
@@ -92,14 +94,20 @@ void Music::hideSoundBtn() {
     soundMenu_->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { settings::setTouchState(true); }
-void Music::disableSceneTouch() { settings::setTouchState(false); }
+void Music::enableSceneTouch() {
+    settings::setTouchState(true);
+}
+void Music::disableSceneTouch() {
+    settings::setTouchState(false);
+}
 
 void Music::runScene(std::shared_ptr<Scene> scene) {
     Director::instance().replaceScene(std::move(scene), kSceneFade);
 }
 
-void Music::runWithInterScene(std::shared_ptr<Scene> scene) { runScene(std::move(scene)); }
+void Music::runWithInterScene(std::shared_ptr<Scene> scene) {
+    runScene(std::move(scene));
+}
 
 void Music::shakeNodeEase(Node* node, float dx, float dy, float t) {
     if (!node) return;
@@ -114,6 +122,6 @@ void Music::shakeNode(Node* node, float dx, float dy, float t) {
 
 void Music::scaleUpDown(Node* node, float t, float s1, float s2) {
     if (!node) return;
-    node->runAction(repeatForever(easeBounceInOut(
-        sequence({delayTime(t), scaleTo(t, s1), delayTime(t), scaleTo(t, s2)}))));
+    node->runAction(repeatForever(
+        easeBounceInOut(sequence({delayTime(t), scaleTo(t, s1), delayTime(t), scaleTo(t, s2)}))));
 }

@@ -16,7 +16,7 @@ class Scene;
 }  // namespace engine
 
 class Music {
-public:
+  public:
     Music();
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
@@ -45,7 +45,7 @@ public:
     bool isSoundOn() const { return soundOn_; }
     engine::Menu* soundMenu() const { return soundMenu_; }
 
-private:
+  private:
     bool soundOn_ = true;
     engine::MenuItemSprite* soundItem_ = nullptr;
     engine::Menu* soundMenu_ = nullptr;

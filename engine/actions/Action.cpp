@@ -23,18 +23,20 @@ void Action::step(double dt) {
     update(std::clamp(elapsed_ / duration_, 0.0, 1.0));
 }
 
-bool Action::isDone() const { return stopped_ || (duration_ >= 0.0 && elapsed_ >= duration_ - kTimeEpsilon); }
+bool Action::isDone() const {
+    return stopped_ || (duration_ >= 0.0 && elapsed_ >= duration_ - kTimeEpsilon);
+}
 
 namespace {
 
 class Delay final : public Action {
-public:
+  public:
     explicit Delay(double d) : Action(d) {}
     void update(double) override {}
 };
 
 class Call final : public Action {
-public:
+  public:
     explicit Call(std::function<void()> fn) : Action(0.0), fn_(std::move(fn)) {}
     void startWithTarget(Node* t) override {
         Action::startWithTarget(t);
@@ -46,7 +48,7 @@ public:
         if (fn_) fn_();
     }
 
-private:
+  private:
     std::function<void()> fn_;
     bool fired_ = false;
 };
@@ -58,7 +60,7 @@ double totalDuration(const std::vector<ActionPtr>& steps) {
 }
 
 class Sequence final : public Action {
-public:
+  public:
     explicit Sequence(std::vector<ActionPtr> steps)
         : Action(totalDuration(steps)), steps_(std::move(steps)) {
         double t = 0.0;
@@ -83,7 +85,7 @@ public:
         for (auto& s : steps_) s->stop();
     }
 
-private:
+  private:
     void startStep(int i) {
         steps_[i]->startWithTarget(target_);
         current_ = i;
@@ -124,7 +126,7 @@ private:
 };
 
 class RepeatForever final : public Action {
-public:
+  public:
     explicit RepeatForever(ActionPtr inner) : Action(-1.0), inner_(std::move(inner)) {}
     void startWithTarget(Node* t) override {
         Action::startWithTarget(t);
@@ -155,19 +157,19 @@ public:
         inner_->stop();
     }
 
-private:
+  private:
     ActionPtr inner_;
     double cycle_ = 0.0;
 };
 
 class Interval : public Action {
-protected:
+  protected:
     using Action::Action;
     static float lerp(float a, float b, double p) { return static_cast<float>(a + (b - a) * p); }
 };
 
 class MoveTo final : public Interval {
-public:
+  public:
     MoveTo(double d, Vec2 to, bool relative) : Interval(d), to_(to), relative_(relative) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -178,13 +180,13 @@ public:
         target_->setPosition(lerp(from_.x, end_.x, p), lerp(from_.y, end_.y, p));
     }
 
-private:
+  private:
     Vec2 to_, from_, end_;
     bool relative_;
 };
 
 class ScaleTo final : public Interval {
-public:
+  public:
     ScaleTo(double d, float sx, float sy) : Interval(d), toX_(sx), toY_(sy) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -195,12 +197,12 @@ public:
         target_->setScale(lerp(fromX_, toX_, p), lerp(fromY_, toY_, p));
     }
 
-private:
+  private:
     float toX_, toY_, fromX_ = 1.f, fromY_ = 1.f;
 };
 
 class FadeTo final : public Interval {
-public:
+  public:
     FadeTo(double d, std::uint8_t to) : Interval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -210,12 +212,12 @@ public:
         target_->setOpacity(static_cast<std::uint8_t>(std::lround(lerp(from_, to_, p))));
     }
 
-private:
+  private:
     float to_, from_ = 255.f;
 };
 
 class TintTo final : public Interval {
-public:
+  public:
     TintTo(double d, Color3B to) : Interval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -228,12 +230,12 @@ public:
         target_->setColor({c(from_.r, to_.r), c(from_.g, to_.g), c(from_.b, to_.b)});
     }
 
-private:
+  private:
     Color3B to_, from_;
 };
 
 class RotateTo final : public Interval {
-public:
+  public:
     RotateTo(double d, float to) : Interval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -241,12 +243,12 @@ public:
     }
     void update(double p) override { target_->setRotation(lerp(from_, to_, p)); }
 
-private:
+  private:
     float to_, from_ = 0.f;
 };
 
 class ProgressTo final : public Interval {
-public:
+  public:
     ProgressTo(double d, float to) : Interval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -257,13 +259,13 @@ public:
         if (bar_) bar_->setPercentage(lerp(from_, to_, p));
     }
 
-private:
+  private:
     float to_, from_ = 0.f;
     ProgressBar* bar_ = nullptr;
 };
 
 class Ease final : public Action {
-public:
+  public:
     Ease(ActionPtr inner, double (*fn)(double))
         : Action(inner->getDuration()), inner_(std::move(inner)), fn_(fn) {}
     void startWithTarget(Node* t) override {
@@ -278,7 +280,7 @@ public:
         inner_->stop();
     }
 
-private:
+  private:
     ActionPtr inner_;
     double (*fn_)(double);
 };
@@ -319,26 +321,56 @@ double bounceInOut(double t) {
 }
 }  // namespace easing
 
-ActionPtr delayTime(double s) { return std::make_shared<Delay>(s); }
-ActionPtr callFunc(std::function<void()> fn) { return std::make_shared<Call>(std::move(fn)); }
+ActionPtr delayTime(double s) {
+    return std::make_shared<Delay>(s);
+}
+ActionPtr callFunc(std::function<void()> fn) {
+    return std::make_shared<Call>(std::move(fn));
+}
 ActionPtr sequence(std::vector<ActionPtr> steps) {
     return std::make_shared<Sequence>(std::move(steps));
 }
-ActionPtr repeatForever(ActionPtr inner) { return std::make_shared<RepeatForever>(std::move(inner)); }
-ActionPtr moveTo(double s, Vec2 to) { return std::make_shared<MoveTo>(s, to, false); }
-ActionPtr moveBy(double s, Vec2 delta) { return std::make_shared<MoveTo>(s, delta, true); }
-ActionPtr scaleTo(double s, float scale) { return std::make_shared<ScaleTo>(s, scale, scale); }
-ActionPtr scaleTo(double s, float sx, float sy) { return std::make_shared<ScaleTo>(s, sx, sy); }
-ActionPtr fadeIn(double s) { return std::make_shared<FadeTo>(s, 255); }
-ActionPtr fadeOut(double s) { return std::make_shared<FadeTo>(s, 0); }
-ActionPtr fadeTo(double s, std::uint8_t o) { return std::make_shared<FadeTo>(s, o); }
-ActionPtr tintTo(double s, Color3B c) { return std::make_shared<TintTo>(s, c); }
-ActionPtr rotateTo(double s, float deg) { return std::make_shared<RotateTo>(s, deg); }
-ActionPtr progressTo(double s, float pct) { return std::make_shared<ProgressTo>(s, pct); }
-ActionPtr easeCubicInOut(ActionPtr a) { return std::make_shared<Ease>(std::move(a), easing::cubicInOut); }
+ActionPtr repeatForever(ActionPtr inner) {
+    return std::make_shared<RepeatForever>(std::move(inner));
+}
+ActionPtr moveTo(double s, Vec2 to) {
+    return std::make_shared<MoveTo>(s, to, false);
+}
+ActionPtr moveBy(double s, Vec2 delta) {
+    return std::make_shared<MoveTo>(s, delta, true);
+}
+ActionPtr scaleTo(double s, float scale) {
+    return std::make_shared<ScaleTo>(s, scale, scale);
+}
+ActionPtr scaleTo(double s, float sx, float sy) {
+    return std::make_shared<ScaleTo>(s, sx, sy);
+}
+ActionPtr fadeIn(double s) {
+    return std::make_shared<FadeTo>(s, 255);
+}
+ActionPtr fadeOut(double s) {
+    return std::make_shared<FadeTo>(s, 0);
+}
+ActionPtr fadeTo(double s, std::uint8_t o) {
+    return std::make_shared<FadeTo>(s, o);
+}
+ActionPtr tintTo(double s, Color3B c) {
+    return std::make_shared<TintTo>(s, c);
+}
+ActionPtr rotateTo(double s, float deg) {
+    return std::make_shared<RotateTo>(s, deg);
+}
+ActionPtr progressTo(double s, float pct) {
+    return std::make_shared<ProgressTo>(s, pct);
+}
+ActionPtr easeCubicInOut(ActionPtr a) {
+    return std::make_shared<Ease>(std::move(a), easing::cubicInOut);
+}
 ActionPtr easeExponentialInOut(ActionPtr a) {
     return std::make_shared<Ease>(std::move(a), easing::exponentialInOut);
 }
-ActionPtr easeBounceInOut(ActionPtr a) { return std::make_shared<Ease>(std::move(a), easing::bounceInOut); }
+ActionPtr easeBounceInOut(ActionPtr a) {
+    return std::make_shared<Ease>(std::move(a), easing::bounceInOut);
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class Node;
 inline constexpr double kTimeEpsilon = 1e-9;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // Seconds; 0 for instant actions. Forever actions report a negative duration.
@@ -36,7 +36,7 @@ public:
     bool isStopped() const { return stopped_; }
     Node* getTarget() const { return target_; }
 
-protected:
+  protected:
     explicit Action(double duration) : duration_(duration) {}
 
     Node* target_ = nullptr;

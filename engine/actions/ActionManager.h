@@ -10,7 +10,7 @@ namespace engine {
 class Node;
 
 class ActionManager {
-public:
+  public:
     // One frame: each registered node in registration order, its actions in the order run.
     static void tick(double dt);
     // Forget every node (tests, engine reset). Actions stay on their nodes.
@@ -21,7 +21,7 @@ public:
     static void setInFrame(bool inFrame);
     static bool inFrame();
 
-private:
+  private:
     friend class Node;
     static void registerForActions(Node* node);
     static void registerForUpdate(Node* node);

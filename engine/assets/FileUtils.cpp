@@ -33,16 +33,21 @@ void FileUtils::setAssetRoot(std::string root) {
     root_ = withSlash(ec ? std::move(root) : absolute.lexically_normal().string());
 }
 
-void FileUtils::addSearchPath(std::string folder) { searchPaths_.push_back(withSlash(folder)); }
+void FileUtils::addSearchPath(std::string folder) {
+    searchPaths_.push_back(withSlash(folder));
+}
 
-void FileUtils::clearSearchPaths() { searchPaths_.clear(); }
+void FileUtils::clearSearchPaths() {
+    searchPaths_.clear();
+}
 
 void FileUtils::setWritablePath(std::string folder) {
     writable_ = withSlash(std::move(folder));
     std::error_code ec;
     fs::create_directories(writable_, ec);
-    if (ec) log("FILES: cannot create the writable folder %s: %s", writable_.c_str(),
-                ec.message().c_str());
+    if (ec)
+        log("FILES: cannot create the writable folder %s: %s", writable_.c_str(),
+            ec.message().c_str());
 }
 
 std::string FileUtils::fullPath(std::string_view name) const {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& instance();
 
     void setAssetRoot(std::string root);  // a trailing "/" is added when missing
@@ -32,7 +32,7 @@ public:
     // The whole file, or nothing when it is missing or unreadable.
     std::optional<std::string> readText(std::string_view name) const;
 
-private:
+  private:
     std::string root_ = "./";
     std::vector<std::string> searchPaths_;
     std::string writable_ = "./";

@@ -74,21 +74,16 @@ struct AffineTransform {
 
     // (*this) after `inner`: first inner, then this.
     constexpr AffineTransform operator*(const AffineTransform& in) const {
-        return {a * in.a + c * in.b,         b * in.a + d * in.b,
-                a * in.c + c * in.d,         b * in.c + d * in.d,
-                a * in.tx + c * in.ty + tx,  b * in.tx + d * in.ty + ty};
+        return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+                b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
     }
 
     AffineTransform inverted() const {
         const float det = a * d - b * c;
         if (det == 0.f) return {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
         const float inv = 1.f / det;
-        return {d * inv,
-                -b * inv,
-                -c * inv,
-                a * inv,
-                (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 
     // The axis-aligned box around the transformed rectangle.

@@ -41,13 +41,17 @@ void log(const char* format, ...) {
     if (trace::enabled()) trace::emit("log", {{"text", line}});
 }
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+    currentSink() = std::move(sink);
+}
 
 LogCapture::LogCapture() : previous_(currentSink()) {
     currentSink() = [this](std::string_view line) { lines_.emplace_back(line); };
 }
 
-LogCapture::~LogCapture() { currentSink() = std::move(previous_); }
+LogCapture::~LogCapture() {
+    currentSink() = std::move(previous_);
+}
 
 bool LogCapture::contains(std::string_view fragment) const {
     for (const auto& l : lines_)

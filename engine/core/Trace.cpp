@@ -79,6 +79,8 @@ void close() {
     s.file.reset();
 }
 
-void setClock(std::function<double()> clock) { state().clock = std::move(clock); }
+void setClock(std::function<double()> clock) {
+    state().clock = std::move(clock);
+}
 
 }  // namespace engine::trace

@@ -15,8 +15,8 @@ namespace engine::trace {
 
 // Strings are views: an event is written before emit() returns, so building one copies
 // nothing, and with no trace open nothing is written at all.
-using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view,
-                           std::vector<double>>;
+using Value =
+    std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view, std::vector<double>>;
 
 struct Field {
     std::string_view key;
@@ -42,7 +42,9 @@ extern bool g_enabled;
 void write(std::string_view ev, std::initializer_list<Field> fields);
 }  // namespace detail
 
-inline bool enabled() { return detail::g_enabled; }
+inline bool enabled() {
+    return detail::g_enabled;
+}
 
 inline void emit(std::string_view ev, std::initializer_list<Field> fields = {}) {
     if (detail::g_enabled) detail::write(ev, fields);

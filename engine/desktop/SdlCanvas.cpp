@@ -91,7 +91,8 @@ void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect&
     if (m.b == 0.f && m.c == 0.f) {
         const Vec2 a = m.apply({r.minX(), r.minY()});
         const Vec2 b = m.apply({r.maxX(), r.maxY()});
-        const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y)};
         if (!texture) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -99,14 +100,17 @@ void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect&
         }
         int w = 0, h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        const SDL_Rect src{static_cast<int>(std::lround(uv.minX() * w)), static_cast<int>(std::lround(uv.minY() * h)),
+        const SDL_Rect src{static_cast<int>(std::lround(uv.minX() * w)),
+                           static_cast<int>(std::lround(uv.minY() * h)),
                            static_cast<int>(std::lround(uv.size.width * w)),
                            static_cast<int>(std::lround(uv.size.height * h))};
         // Design y points up and window y down: an unmirrored quad has its first corner lower.
-        const int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y < b.y ? SDL_FLIP_VERTICAL : 0);
+        const int flip =
+            (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y < b.y ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // uv has v pointing down the image, so the quad's top edge (max y) takes v = uv.minY.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
@@ -78,7 +78,9 @@ void Director::stepFrame() {
     ++frames_;
 }
 
-void Director::setDesignResolution(Size design, ResolutionPolicy) { design_ = design; }
+void Director::setDesignResolution(Size design, ResolutionPolicy) {
+    design_ = design;
+}
 
 Vec2 Director::convertToGL(Vec2 view) const {
     const float sx = frame_.width > 0.f ? design_.width / frame_.width : 1.f;

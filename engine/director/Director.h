@@ -4,8 +4,8 @@
 #pragma once
 
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,7 +19,7 @@ class Scene;
 enum class ResolutionPolicy { ExactFit };
 
 class Director {
-public:
+  public:
     static Director& instance();
 
     // --- scenes
@@ -39,8 +39,8 @@ public:
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
-    void stopAnimation() { animating_ = false; }   // background: frames stop
-    void startAnimation() { animating_ = true; }   // foreground
+    void stopAnimation() { animating_ = false; }  // background: frames stop
+    void startAnimation() { animating_ = true; }  // foreground
     bool isAnimating() const { return animating_; }
     // Asks the run loop to end after this frame; the process then exits with `status`.
     void end(int status = 0) {
@@ -84,7 +84,7 @@ public:
     // Drops every scene, listener, queued input and registered action; time back to 0.
     void reset();
 
-private:
+  private:
     Director();
     void finishTransition();
 

@@ -12,8 +12,8 @@ namespace {
 void rankInDrawingOrder(Node* n, std::uint32_t& next);
 }  // namespace
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& l,
-                                                            Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(
+    const std::shared_ptr<EventListener>& l, Node* node) {
     if (!l || !node || l->registered_) return;
     l->registered_ = true;
     l->removed_ = false;
@@ -24,7 +24,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_p
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& l,
-                                                       int priority) {
+                                                        int priority) {
     if (!l || l->registered_ || priority == 0) return;
     l->registered_ = true;
     l->removed_ = false;
@@ -62,7 +62,9 @@ void EventDispatcher::purge() {
     });
 }
 
-void EventDispatcher::setDrawRank(Node& n, std::uint32_t rank) { n.drawRank_ = rank; }
+void EventDispatcher::setDrawRank(Node& n, std::uint32_t rank) {
+    n.drawRank_ = rank;
+}
 
 void EventDispatcher::beginScene() {
     staleTouches_.insert(touchesDown_.begin(), touchesDown_.end());
@@ -76,8 +78,10 @@ bool EventDispatcher::isLive(const EventListener& l) const {
     return node && node->isRunning();
 }
 
-const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(EventListener::Kind kind) {
-    if (orderBuffers_.size() < static_cast<std::size_t>(dispatching_)) orderBuffers_.resize(dispatching_);
+const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(
+    EventListener::Kind kind) {
+    if (orderBuffers_.size() < static_cast<std::size_t>(dispatching_))
+        orderBuffers_.resize(dispatching_);
     auto& out = orderBuffers_[dispatching_ - 1];
     out.clear();
     bool anySceneGraph = false;
@@ -100,9 +104,11 @@ const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(Even
             return Key(l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, 0.0, l->addOrder_);
         auto node = l->node_.lock();
         if (!node || !node->isRunning()) return Key(1, 0.0, 0.0, l->addOrder_);
-        return Key(1, -node->getGlobalZOrder(), -static_cast<double>(node->drawRank_), l->addOrder_);
+        return Key(1, -node->getGlobalZOrder(), -static_cast<double>(node->drawRank_),
+                   l->addOrder_);
     };
-    std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::sort(out.begin(), out.end(),
+              [&](const auto& a, const auto& b) { return key(a) < key(b); });
     return out;
 }
 
@@ -110,7 +116,8 @@ namespace {
 void rankInDrawingOrder(Node* n, std::uint32_t& next) {
     const auto& kids = n->getChildren();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) rankInDrawingOrder(kids[i].get(), next);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        rankInDrawingOrder(kids[i].get(), next);
     EventDispatcher::setDrawRank(*n, next++);
     for (; i < kids.size(); ++i) rankInDrawingOrder(kids[i].get(), next);
 }
@@ -121,7 +128,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Touch& touch) {
         staleTouches_.erase(touch.id);
         touchesDown_.insert(touch.id);
     } else if (staleTouches_.count(touch.id)) {
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) staleTouches_.erase(touch.id);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            staleTouches_.erase(touch.id);
         return;  // a finger from an earlier scene acts nowhere
     }
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchesDown_.erase(touch.id);

@@ -13,8 +13,9 @@
 namespace engine {
 
 class EventDispatcher {
-public:
-    void addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& l, Node* node);
+  public:
+    void addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& l,
+                                                Node* node);
     // `priority` must not be 0 (0 means scene graph).
     void addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& l, int priority);
     void removeEventListener(const std::shared_ptr<EventListener>& l);
@@ -24,7 +25,10 @@ public:
     // A new running scene: touches still down from before act nowhere until lifted.
     void beginScene();
     // This touch acts nowhere until it is lifted and put down again.
-    void ignoreTouch(int id) { staleTouches_.insert(id); touchesDown_.erase(id); }
+    void ignoreTouch(int id) {
+        staleTouches_.insert(id);
+        touchesDown_.erase(id);
+    }
 
     void dispatchTouch(TouchPhase phase, const Touch& touch);
     void dispatchKey(KeyCode key, bool pressed);
@@ -32,7 +36,7 @@ public:
 
     static void setDrawRank(Node& n, std::uint32_t rank);
 
-private:
+  private:
     // The live listeners of one kind in the order they are asked, in a buffer reused by every
     // dispatch at this depth (handlers may dispatch again), so a dispatch allocates nothing.
     const std::vector<std::shared_ptr<EventListener>>& ordered(EventListener::Kind kind);
@@ -44,8 +48,8 @@ private:
     std::vector<Touch> touchSet_;
     int dispatching_ = 0;
     std::uint64_t nextOrder_ = 1;
-    std::set<int> touchesDown_;     // down in the current scene
-    std::set<int> staleTouches_;    // down since an earlier scene
+    std::set<int> touchesDown_;   // down in the current scene
+    std::set<int> staleTouches_;  // down since an earlier scene
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;          // design coordinates
+    Vec2 location;  // design coordinates
     Vec2 previousLocation;
     Vec2 startLocation;
     Vec2 getLocation() const { return location; }
@@ -30,7 +30,7 @@ struct Acceleration {
 };
 
 class EventListener {
-public:
+  public:
     enum class Kind { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, PhysicsContact };
     explicit EventListener(Kind k) : kind_(k) {}
     virtual ~EventListener() = default;
@@ -38,7 +38,7 @@ public:
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     friend class EventDispatcher;
     Kind kind_;
     bool enabled_ = true;
@@ -52,7 +52,7 @@ private:
 // One touch at a time: move, end and cancel come only for a touch whose began handler
 // returned true; a swallowing listener keeps claimed touches from listeners below it.
 class TouchOneByOneListener final : public EventListener {
-public:
+  public:
     static std::shared_ptr<TouchOneByOneListener> create() {
         return std::make_shared<TouchOneByOneListener>();
     }
@@ -65,7 +65,7 @@ public:
     std::function<void(Touch&)> onTouchEnded;
     std::function<void(Touch&)> onTouchCancelled;
 
-private:
+  private:
     friend class EventDispatcher;
     bool swallow_ = false;
     std::set<int> claimed_;
@@ -73,7 +73,7 @@ private:
 
 // Every touch, never swallowed.
 class TouchAllAtOnceListener final : public EventListener {
-public:
+  public:
     static std::shared_ptr<TouchAllAtOnceListener> create() {
         return std::make_shared<TouchAllAtOnceListener>();
     }
@@ -85,16 +85,19 @@ public:
 };
 
 class KeyboardListener final : public EventListener {
-public:
-    static std::shared_ptr<KeyboardListener> create() { return std::make_shared<KeyboardListener>(); }
+  public:
+    static std::shared_ptr<KeyboardListener> create() {
+        return std::make_shared<KeyboardListener>();
+    }
     KeyboardListener() : EventListener(Kind::Keyboard) {}
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
 };
 
 class AccelerationListener final : public EventListener {
-public:
-    static std::shared_ptr<AccelerationListener> create(std::function<void(const Acceleration&)> fn) {
+  public:
+    static std::shared_ptr<AccelerationListener> create(
+        std::function<void(const Acceleration&)> fn) {
         auto l = std::make_shared<AccelerationListener>();
         l->onAcceleration = std::move(fn);
         return l;
@@ -105,7 +108,7 @@ public:
 
 // The physics world is inert, so these are never called; scenes still register them.
 class PhysicsContactListener final : public EventListener {
-public:
+  public:
     static std::shared_ptr<PhysicsContactListener> create() {
         return std::make_shared<PhysicsContactListener>();
     }

@@ -33,7 +33,11 @@ void keyReleased(KeyCode key) {
     stepFrames(1);
 }
 
-void enterBackground() { Director::instance().stopAnimation(); }
-void enterForeground() { Director::instance().startAnimation(); }
+void enterBackground() {
+    Director::instance().stopAnimation();
+}
+void enterForeground() {
+    Director::instance().startAnimation();
+}
 
 }  // namespace engine::headless

@@ -56,7 +56,8 @@ std::pair<int, bool> segmentOf(const TrackSpec& track, int frame) {
                                   [](int f, const Keyframe& k) { return f < k.frame; });
     const int s = static_cast<int>(after - keys.begin()) - 1;
     if (s < 0 || after == keys.end()) return {s, true};
-    if (track.property == TrackProperty::Visible || track.property == TrackProperty::Image) return {s, true};
+    if (track.property == TrackProperty::Visible || track.property == TrackProperty::Image)
+        return {s, true};
     const Keyframe& a = keys[static_cast<std::size_t>(s)];
     return {s, a.x == after->x && a.y == after->y};
 }

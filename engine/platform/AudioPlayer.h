@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioPlayer {
-public:
+  public:
     virtual ~AudioPlayer() = default;
 
     void playBackgroundMusic(std::string_view file, bool loop);
@@ -20,14 +20,14 @@ public:
     float backgroundMusicVolume() const { return volume_; }
     const std::string& backgroundMusic() const { return music_; }
 
-protected:
+  protected:
     virtual void startMusic(const std::string& file, bool loop) = 0;
     virtual void applyMusicVolume(float volume) = 0;
     virtual void startEffect(unsigned id, const std::string& file, bool loop, float pitch,
                              float pan, float gain) = 0;
     virtual void stopEffects() = 0;
 
-private:
+  private:
     float volume_ = 1.f;
     std::string music_;
     unsigned nextId_ = 1;
@@ -35,7 +35,7 @@ private:
 
 // Plays nothing; what was asked shows only in the trace (headless runs and tests).
 class SilentAudioPlayer final : public AudioPlayer {
-protected:
+  protected:
     void startMusic(const std::string&, bool) override {}
     void applyMusicVolume(float) override {}
     void startEffect(unsigned, const std::string&, bool, float, float, float) override {}

@@ -8,7 +8,7 @@
 namespace engine {
 
 class HostActivity {
-public:
+  public:
     virtual ~HostActivity() = default;
     // Signature "()Ljava/lang/String;".
     virtual std::optional<std::string> callStaticString(const std::string& method) = 0;
@@ -19,7 +19,7 @@ public:
 // Our own host for desktop and headless runs: answers getUniqueID, traces every call as a
 // "host" event and remembers which ad slots are shown (the desktop draws placeholders).
 class RecordingHostActivity : public HostActivity {
-public:
+  public:
     std::optional<std::string> callStaticString(const std::string& method) override;
     bool callStaticVoidInt(const std::string& method, int argument) override;
 
@@ -28,7 +28,7 @@ public:
         if (slot >= 0 && slot < 4) shown_[slot] = false;
     }
 
-private:
+  private:
     bool shown_[4] = {};
 };
 

@@ -13,7 +13,7 @@ namespace engine {
 using StoredValue = std::variant<bool, int, std::string>;
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual bool getBool(std::string_view key, bool fallback) = 0;
@@ -28,22 +28,22 @@ public:
     // The stored value with its type, or nothing (the runner's "get").
     virtual std::optional<StoredValue> find(std::string_view key) = 0;
 
-protected:
+  protected:
     virtual void write(std::string_view key, const StoredValue& value) = 0;
 };
 
 // Keeps values in memory only: for tests and as the fallback when no file can be used.
 class MemoryStore final : public KeyValueStore {
-public:
+  public:
     bool getBool(std::string_view key, bool fallback) override;
     int getInt(std::string_view key, int fallback) override;
     std::string getString(std::string_view key, std::string_view fallback) override;
     std::optional<StoredValue> find(std::string_view key) override;
 
-protected:
+  protected:
     void write(std::string_view key, const StoredValue& value) override;
 
-private:
+  private:
     std::vector<std::pair<std::string, StoredValue>> values_;
 };
 

@@ -7,6 +7,8 @@ Platform& platform() {
     return p;
 }
 
-void resetPlatform() { platform() = Platform{}; }
+void resetPlatform() {
+    platform() = Platform{};
+}
 
 }  // namespace engine

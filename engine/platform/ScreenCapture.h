@@ -7,20 +7,20 @@
 namespace engine {
 
 class ScreenCapture {
-public:
+  public:
     using Callback = std::function<void(bool succeeded, const std::string& path)>;
     virtual ~ScreenCapture() = default;
 
     // `file` is a bare file name placed in the writable folder. Traces a "capture" event.
     void capture(const std::string& file, Callback done);
 
-protected:
+  protected:
     virtual void captureTo(const std::string& path, Callback done) = 0;
 };
 
 // Headless: no pixels exist, so nothing is written; the callback still arrives (next frame).
 class NullScreenCapture final : public ScreenCapture {
-protected:
+  protected:
     void captureTo(const std::string& path, Callback done) override;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
 
     // Traces a "url" event, then refuses (one log line, false) any scheme but http, https
@@ -17,13 +17,13 @@ public:
 
     static bool isAllowedScheme(std::string_view url);
 
-protected:
+  protected:
     virtual bool openAllowed(const std::string& url) = 0;
 };
 
 // Opens nothing; the trace shows what was asked.
 class RecordingUrlOpener final : public UrlOpener {
-protected:
+  protected:
     bool openAllowed(const std::string&) override { return true; }
 };
 

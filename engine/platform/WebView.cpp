@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 class RecordingWebView final : public WebView {
-public:
+  public:
     void loadUrl(const std::string& url) override { trace::emit("webview", {{"url", url}}); }
     void setFrame(Vec2, Size) override {}
     void setScalesPageToFit(bool) override {}

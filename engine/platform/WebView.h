@@ -9,7 +9,7 @@
 namespace engine {
 
 class WebView {
-public:
+  public:
     virtual ~WebView() = default;
     virtual void loadUrl(const std::string& url) = 0;
     virtual void setFrame(Vec2 center, Size size) = 0;
@@ -18,14 +18,14 @@ public:
 };
 
 class WebViewFactory {
-public:
+  public:
     virtual ~WebViewFactory() = default;
     virtual std::unique_ptr<WebView> create() = 0;
 };
 
 // Shows nothing; loadUrl traces a "webview" event.
 class RecordingWebViewFactory final : public WebViewFactory {
-public:
+  public:
     std::unique_ptr<WebView> create() override;
 };
 

@@ -53,7 +53,9 @@ bool matches(const Node& n, std::string_view path) {
     return parent && matches(*parent, path.substr(0, slash));
 }
 
-void touchAt(TouchPhase phase, Vec2 p) { headless::touch(phase, p, 0); }
+void touchAt(TouchPhase phase, Vec2 p) {
+    headless::touch(phase, p, 0);
+}
 
 trace::Value storedToTrace(const std::optional<StoredValue>& v) {
     if (!v) return nullptr;
@@ -75,9 +77,8 @@ Node* findTopmostNode(std::string_view name, bool shownOnly) {
     if (!scene || name.empty()) return nullptr;
     std::vector<Node*> order;
     drawOrder(scene, order);
-    std::stable_sort(order.begin(), order.end(), [](Node* a, Node* b) {
-        return a->getGlobalZOrder() < b->getGlobalZOrder();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](Node* a, Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (matches(**it, name) && (!shownOnly || isShown(**it))) return *it;
     return nullptr;
@@ -88,7 +89,8 @@ ScriptRunner::ScriptRunner(ScriptHooks hooks) : hooks_(std::move(hooks)) {}
 bool ScriptRunner::run(std::istream& script) {
     bool ok = true;
     int number = 0;
-    for (std::string line; !quit_ && !Director::instance().hasEnded() && std::getline(script, line);)
+    for (std::string line;
+         !quit_ && !Director::instance().hasEnded() && std::getline(script, line);)
         ok &= runLine(++number, line);
     return ok;
 }
@@ -223,7 +225,8 @@ bool ScriptRunner::runLine(int number, std::string_view raw) {
         return true;
     }
     if (cmd == "get" && t.size() == 2) {
-        trace::emit("value", {{"key", t[1]}, {"value", storedToTrace(platform().store->find(t[1]))}});
+        trace::emit("value",
+                    {{"key", t[1]}, {"value", storedToTrace(platform().store->find(t[1]))}});
         return true;
     }
     if (cmd == "set" && t.size() >= 4) {
@@ -244,7 +247,8 @@ bool ScriptRunner::runLine(int number, std::string_view raw) {
             const auto at = line.find(type, line.find(t[1]) + t[1].size()) + type.size();
             std::string_view value = line.substr(at);
             value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            while (!value.empty() &&
+                   (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
                 value.remove_suffix(1);
             store.setString(t[1], value);
             return true;

@@ -22,7 +22,7 @@ struct ScriptHooks {
 };
 
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(ScriptHooks hooks = {});
 
     // Runs every line until the script ends or the game quits. False when any line was bad.
@@ -33,7 +33,7 @@ public:
     int errorCount() const { return errors_; }
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     bool fail(int number, std::string_view line);
     std::optional<Vec2> position(const std::vector<std::string>& tokens, std::size_t& i);
 

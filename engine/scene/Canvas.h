@@ -11,7 +11,7 @@ namespace engine {
 struct Texture;
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     // `local` is the quad in node space, `uv` the part of the image in 0..1 (v down).
     // A null or missing texture is drawn as a labelled box so missing art stays visible.

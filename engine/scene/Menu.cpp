@@ -21,7 +21,9 @@ std::shared_ptr<MenuItemSprite> MenuItemSprite::createWithImages(std::string_vie
     return create(Sprite::create(normal), Sprite::create(pressed), std::move(handler));
 }
 
-MenuItemSprite::MenuItemSprite() { setAnchorPoint({0.5f, 0.5f}); }
+MenuItemSprite::MenuItemSprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void MenuItemSprite::setNormalImage(std::shared_ptr<Sprite> s) {
     if (normal_) removeChild(normal_.get());
@@ -100,7 +102,8 @@ void Menu::onEnter() {
         if (tracked_) tracked_->setSelected(false);
         tracked_ = nullptr;
     };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                                     this);
 }
 
 void Menu::onExit() {

@@ -14,7 +14,7 @@ namespace engine {
 class TouchOneByOneListener;
 
 class MenuItemSprite : public Node {
-public:
+  public:
     using Handler = std::function<void(MenuItemSprite*)>;
     static std::shared_ptr<MenuItemSprite> create(std::shared_ptr<Sprite> normal,
                                                   std::shared_ptr<Sprite> pressed, Handler handler);
@@ -31,14 +31,14 @@ public:
     void setSelected(bool s);
     void activate();
 
-private:
+  private:
     std::shared_ptr<Sprite> normal_, pressed_;
     Handler handler_;
     bool enabled_ = true;
 };
 
 class Menu : public Node {
-public:
+  public:
     static std::shared_ptr<Menu> create(std::vector<std::shared_ptr<MenuItemSprite>> items);
     Menu();
     void setEnabled(bool e) { enabled_ = e; }
@@ -47,7 +47,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     MenuItemSprite* itemAt(Vec2 world) const;
     bool enabled_ = true;
     MenuItemSprite* tracked_ = nullptr;

@@ -29,7 +29,9 @@ struct Node::RunningAction {
     bool fresh = false;  // run during the current frame: first step in the next one
 };
 
-std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+std::shared_ptr<Node> Node::create() {
+    return std::make_shared<Node>();
+}
 
 Node::Node() = default;
 
@@ -37,17 +39,31 @@ Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 a) { anchor_ = a; }
-void Node::setContentSize(Size s) { size_ = s; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+}
+void Node::setContentSize(Size s) {
+    size_ = s;
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+}
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
 }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float d) { rotation_ = d; }
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+}
+void Node::setRotation(float d) {
+    rotation_ = d;
+}
 
 void Node::setLocalZOrder(int z) {
     localZ_ = z;
@@ -63,15 +79,17 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::insertSorted(const Ptr& child) {
-    auto pos = std::upper_bound(children_.begin(), children_.end(), child,
-                                [](const Ptr& a, const Ptr& b) {
-                                    if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
-                                    return a->arrival_ < b->arrival_;
-                                });
+    auto pos =
+        std::upper_bound(children_.begin(), children_.end(), child, [](const Ptr& a, const Ptr& b) {
+            if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
+            return a->arrival_ < b->arrival_;
+        });
     children_.insert(pos, child);
 }
 
-void Node::addChild(const Ptr& child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(const Ptr& child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(const Ptr& child, int z) {
     if (!child || child.get() == this) return;
@@ -184,11 +202,17 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect({0.f, 0.f, size_.width, size_.height});
@@ -203,7 +227,8 @@ Rect Node::getWorldBoundingBox() const {
 void Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return;
     action->startWithTarget(this);
-    actions_.push_back(std::make_shared<RunningAction>(RunningAction{std::move(action), false, g_inFrame}));
+    actions_.push_back(
+        std::make_shared<RunningAction>(RunningAction{std::move(action), false, g_inFrame}));
     if (!registeredForActions_) ActionManager::registerForActions(this);
 }
 
@@ -215,7 +240,9 @@ void Node::stopAllActions() {
     actions_.clear();
 }
 
-std::size_t Node::getNumberOfRunningActions() const { return actions_.size(); }
+std::size_t Node::getNumberOfRunningActions() const {
+    return actions_.size();
+}
 
 void Node::scheduleUpdate() {
     if (!registeredForUpdate_) ActionManager::registerForUpdate(this);
@@ -281,8 +308,12 @@ void ActionManager::reset() {
     reg.updateNodes.clear();
 }
 
-void ActionManager::setInFrame(bool inFrame) { g_inFrame = inFrame; }
+void ActionManager::setInFrame(bool inFrame) {
+    g_inFrame = inFrame;
+}
 
-bool ActionManager::inFrame() { return g_inFrame; }
+bool ActionManager::inFrame() {
+    return g_inFrame;
+}
 
 }  // namespace engine

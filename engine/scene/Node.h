@@ -19,7 +19,7 @@ class Canvas;
 class PhysicsBody;
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     using Ptr = std::shared_ptr<Node>;
 
     static std::shared_ptr<Node> create();
@@ -116,10 +116,10 @@ public:
     // --- drawing: nodes that show something draw themselves into the canvas.
     virtual void draw(Canvas& canvas, const AffineTransform& world, float opacity) const {}
 
-protected:
+  protected:
     void scheduleUpdate();
 
-private:
+  private:
     friend class ActionManager;
     friend class EventDispatcher;
     void insertSorted(const Ptr& child);

@@ -36,19 +36,32 @@ ParticleSettings ParticleSettings::fromPlist(std::string_view text) {
         std::size_t valueEnd = keyEnd + 6;
         const std::string value(elementAfter(text, keyEnd + 6, &valueEnd));
         const double v = std::atof(value.c_str());
-        if (key == "maxParticles") s.maxParticles = std::max(1, static_cast<int>(v));
-        else if (key == "duration") s.duration = v;
-        else if (key == "particleLifespan") s.lifespan = std::max(0.05, v);
-        else if (key == "speed") s.speed = static_cast<float>(v);
-        else if (key == "speedVariance") s.speedVariance = static_cast<float>(v);
-        else if (key == "angle") s.angle = static_cast<float>(v);
-        else if (key == "angleVariance") s.angleVariance = static_cast<float>(v);
-        else if (key == "startParticleSize") s.startSize = static_cast<float>(v);
-        else if (key == "finishParticleSize") s.endSize = static_cast<float>(v);
-        else if (key == "startColorRed") r = static_cast<int>(v * 255.0);
-        else if (key == "startColorGreen") g = static_cast<int>(v * 255.0);
-        else if (key == "startColorBlue") b = static_cast<int>(v * 255.0);
-        else if (key == "textureFileName") s.texture = value;
+        if (key == "maxParticles")
+            s.maxParticles = std::max(1, static_cast<int>(v));
+        else if (key == "duration")
+            s.duration = v;
+        else if (key == "particleLifespan")
+            s.lifespan = std::max(0.05, v);
+        else if (key == "speed")
+            s.speed = static_cast<float>(v);
+        else if (key == "speedVariance")
+            s.speedVariance = static_cast<float>(v);
+        else if (key == "angle")
+            s.angle = static_cast<float>(v);
+        else if (key == "angleVariance")
+            s.angleVariance = static_cast<float>(v);
+        else if (key == "startParticleSize")
+            s.startSize = static_cast<float>(v);
+        else if (key == "finishParticleSize")
+            s.endSize = static_cast<float>(v);
+        else if (key == "startColorRed")
+            r = static_cast<int>(v * 255.0);
+        else if (key == "startColorGreen")
+            g = static_cast<int>(v * 255.0);
+        else if (key == "startColorBlue")
+            b = static_cast<int>(v * 255.0);
+        else if (key == "textureFileName")
+            s.texture = value;
         pos = valueEnd;
     }
     auto clampByte = [](int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); };
@@ -86,7 +99,9 @@ void ParticleSystem::resetSystem() {
     particles_.clear();
 }
 
-void ParticleSystem::stopSystem() { active_ = false; }
+void ParticleSystem::stopSystem() {
+    active_ = false;
+}
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
@@ -99,12 +114,13 @@ float ParticleSystem::random01() {
 }
 
 void ParticleSystem::emitOne() {
-    const double a =
-        (settings_.angle + settings_.angleVariance * (random01() * 2.f - 1.f)) * std::numbers::pi / 180.0;
+    const double a = (settings_.angle + settings_.angleVariance * (random01() * 2.f - 1.f)) *
+                     std::numbers::pi / 180.0;
     const float sp = settings_.speed + settings_.speedVariance * (random01() * 2.f - 1.f);
-    particles_.push_back({{0.f, 0.f},
-                          {static_cast<float>(std::cos(a)) * sp, static_cast<float>(std::sin(a)) * sp},
-                          0.0});
+    particles_.push_back(
+        {{0.f, 0.f},
+         {static_cast<float>(std::cos(a)) * sp, static_cast<float>(std::sin(a)) * sp},
+         0.0});
 }
 
 void ParticleSystem::update(double dt) {
@@ -131,8 +147,8 @@ void ParticleSystem::draw(Canvas& canvas, const AffineTransform& world, float op
     const Vec2 centre{cs.width * getAnchorPoint().x, cs.height * getAnchorPoint().y};
     for (const auto& p : particles_) {
         const double life = p.age / settings_.lifespan;
-        const float size =
-            static_cast<float>(settings_.startSize + (settings_.endSize - settings_.startSize) * life);
+        const float size = static_cast<float>(settings_.startSize +
+                                              (settings_.endSize - settings_.startSize) * life);
         const float alpha = opacity * static_cast<float>(1.0 - life);
         const Rect quad{centre.x + p.pos.x - size / 2, centre.y + p.pos.y - size / 2, size, size};
         if (texture_ && texture_->size.width > 0.f) {

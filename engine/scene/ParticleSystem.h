@@ -17,23 +17,23 @@ struct Texture;
 
 struct ParticleSettings {
     int maxParticles = 40;
-    double duration = -1.0;   // seconds of emission; -1 emits until stopped
-    double lifespan = 0.8;    // seconds
-    float speed = 120.f;      // design units per second
+    double duration = -1.0;  // seconds of emission; -1 emits until stopped
+    double lifespan = 0.8;   // seconds
+    float speed = 120.f;     // design units per second
     float speedVariance = 40.f;
-    float angle = 90.f;       // degrees, 0 = right, counter-clockwise
+    float angle = 90.f;  // degrees, 0 = right, counter-clockwise
     float angleVariance = 180.f;
     float startSize = 24.f;
     float endSize = 4.f;
     Color3B color{255, 230, 120};
-    std::string texture;      // image name, may be empty (drawn as squares)
+    std::string texture;  // image name, may be empty (drawn as squares)
 
     // Reads the keys it knows from a plist dictionary; unknown keys are ignored.
     static ParticleSettings fromPlist(std::string_view text);
 };
 
 class ParticleSystem : public Node {
-public:
+  public:
     // A missing or unreadable file gives an emitter with default settings (logged once).
     static std::shared_ptr<ParticleSystem> create(std::string_view file);
     static std::shared_ptr<ParticleSystem> create(const ParticleSettings& settings);
@@ -48,7 +48,7 @@ public:
     void update(double dt) override;
     void draw(Canvas& canvas, const AffineTransform& world, float opacity) const override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, vel;
         double age = 0.0;

@@ -15,24 +15,24 @@ struct PhysicsMaterial {
 };
 
 class PhysicsBody {
-public:
+  public:
     static std::shared_ptr<PhysicsBody> createEdgeBox(Size size, PhysicsMaterial material = {},
                                                       float border = 1.f);
     Size getSize() const { return size_; }
     float getBorder() const { return border_; }
     PhysicsMaterial getMaterial() const { return material_; }
 
-private:
+  private:
     Size size_;
     PhysicsMaterial material_;
     float border_ = 1.f;
 };
 
 class PhysicsWorld {
-public:
+  public:
     Vec2 getGravity() const { return gravity_; }
 
-private:
+  private:
     Vec2 gravity_{0.f, -98.f};
 };
 

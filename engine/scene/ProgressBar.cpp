@@ -13,9 +13,13 @@ std::shared_ptr<ProgressBar> ProgressBar::create(std::shared_ptr<Sprite> sprite)
     return bar;
 }
 
-ProgressBar::ProgressBar() { setAnchorPoint({0.5f, 0.5f}); }
+ProgressBar::ProgressBar() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-void ProgressBar::setPercentage(float p) { percentage_ = std::clamp(p, 0.f, 100.f); }
+void ProgressBar::setPercentage(float p) {
+    percentage_ = std::clamp(p, 0.f, 100.f);
+}
 
 Rect ProgressBar::shownRect() const {
     const Size s = getContentSize();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class ProgressBar : public Node {
-public:
+  public:
     enum class Type { Radial, Bar };
 
     static std::shared_ptr<ProgressBar> create(std::shared_ptr<Sprite> sprite);
@@ -30,7 +30,7 @@ public:
     Rect shownRect() const;
     void draw(Canvas& canvas, const AffineTransform& world, float opacity) const override;
 
-private:
+  private:
     std::shared_ptr<Sprite> sprite_;
     Type type_ = Type::Radial;
     Vec2 midpoint_{0.5f, 0.5f};

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
+std::shared_ptr<Scene> Scene::create() {
+    return std::make_shared<Scene>();
+}
 
 std::shared_ptr<Scene> Scene::createWithPhysics() {
     auto s = std::make_shared<Scene>();
@@ -24,7 +26,9 @@ void Scene::onEnterTransitionDidFinish() {
     if (!getName().empty()) trace::emit("scene", {{"name", getName()}});
 }
 
-std::shared_ptr<Layer> Layer::create() { return std::make_shared<Layer>(); }
+std::shared_ptr<Layer> Layer::create() {
+    return std::make_shared<Layer>();
+}
 
 Layer::Layer() {
     setContentSize(Director::instance().getVisibleSize());

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static std::shared_ptr<Scene> create();
     static std::shared_ptr<Scene> createWithPhysics();
     Scene();
@@ -18,12 +18,12 @@ public:
     PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
     void onEnterTransitionDidFinish() override;
 
-private:
+  private:
     std::unique_ptr<PhysicsWorld> physics_;
 };
 
 class Layer : public Node {
-public:
+  public:
     static std::shared_ptr<Layer> create();
     Layer();
     // Returns false when the layer cannot be set up; subclasses chain to it first.

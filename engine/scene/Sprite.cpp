@@ -11,9 +11,13 @@ std::shared_ptr<Sprite> Sprite::create(std::string_view file) {
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Sprite::setTexture(std::string_view file) {
     imageName_ = std::string(file);

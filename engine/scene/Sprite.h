@@ -12,7 +12,7 @@ namespace engine {
 struct Texture;
 
 class Sprite : public Node {
-public:
+  public:
     // A sprite of the image; a missing image gives an empty sprite of size zero (logged once).
     static std::shared_ptr<Sprite> create(std::string_view file);
     static std::shared_ptr<Sprite> create();
@@ -25,7 +25,7 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& world, float opacity) const override;
 
-private:
+  private:
     std::string imageName_;
     std::shared_ptr<Texture> texture_;
 };

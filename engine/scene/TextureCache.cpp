@@ -23,19 +23,23 @@ std::shared_ptr<Texture> TextureCache::get(std::string_view name) {
     tex->path = FileUtils::instance().fullPath(name);
     static std::unordered_set<std::string> reported;
     if (tex->path.empty()) {
-        if (reported.insert(key).second) log("IMAGE: [%s] not found in the asset folders", key.c_str());
+        if (reported.insert(key).second)
+            log("IMAGE: [%s] not found in the asset folders", key.c_str());
     } else {
         int w = 0, h = 0, comp = 0;
         if (stbi_info(tex->path.c_str(), &w, &h, &comp)) {
             tex->size = {static_cast<float>(w), static_cast<float>(h)};
         } else if (reported.insert(key).second) {
-            log("IMAGE: [%s] is not a readable image: %s", tex->path.c_str(), stbi_failure_reason());
+            log("IMAGE: [%s] is not a readable image: %s", tex->path.c_str(),
+                stbi_failure_reason());
         }
     }
     textures_.emplace(std::move(key), tex);
     return tex;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace engine

@@ -12,14 +12,14 @@
 namespace engine {
 
 struct Texture {
-    std::string name;  // as asked for
-    std::string path;  // resolved; empty when the file is missing
-    Size size;         // pixels; zero when missing or unreadable
+    std::string name;           // as asked for
+    std::string path;           // resolved; empty when the file is missing
+    Size size;                  // pixels; zero when missing or unreadable
     std::shared_ptr<void> gpu;  // filled lazily by a drawing backend
 };
 
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
 
     // The texture for an asset name; a missing or unreadable file gives a texture with empty
@@ -28,7 +28,7 @@ public:
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
 };
 

@@ -11,7 +11,7 @@
 namespace test {
 
 class Level1Test : public GameTest {
-protected:
+  protected:
     using L = GamePlaySceneCleaning;
 
     void SetUp() override {

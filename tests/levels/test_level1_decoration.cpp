@@ -12,7 +12,7 @@ using test::Level1Test;
 namespace {
 
 class Decoration : public Level1Test {
-protected:
+  protected:
     void SetUp() override {
         Level1Test::SetUp();
         level_->mainTimeline()->play("dressUpScreenCome", false);
@@ -25,12 +25,14 @@ protected:
         ASSERT_TRUE(level_->picker()->isVisible());
         Node* choice = nullptr;
         for (const auto& c : level_->picker()->getChildren())
-            if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get())) choice = c.get();
+            if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get()))
+                choice = c.get();
         ASSERT_NE(choice, nullptr);
         const Vec2 from = centre(choice);
         down(from);
         const Vec2 to = centre(level_->dropTarget(k));
-        for (int i = 1; i <= 10 && !level_->decorationPlaced(k); ++i) move(from + (to - from) * (i / 10.f));
+        for (int i = 1; i <= 10 && !level_->decorationPlaced(k); ++i)
+            move(from + (to - from) * (i / 10.f));
         up(to);
         wait(1.0);
     }
@@ -84,7 +86,8 @@ TEST_F(Decoration, TheTickEndsTheLevelAndTheDialogAnswersAfterItsCelebration) {
     EXPECT_NEAR(director.getTime() - tapped, 2.0, 0.1);
     const double shown = director.getTime();
     while (!d->touchEnabled() && director.getTime() - shown < 5.0) headless::stepFrames(1);
-    EXPECT_NEAR(director.getTime() - shown, 1.48, 0.07);  // the buttons answer after the celebration
+    EXPECT_NEAR(director.getTime() - shown, 1.48,
+                0.07);  // the buttons answer after the celebration
 }
 
 TEST_F(Decoration, ReplayBuildsAFreshLevelOneAndNextGoesToLevelTwo) {

@@ -124,11 +124,12 @@ TEST_F(Presses, APressButtonActsOnlyWhenArmedAndOnlyOnce) {
 }
 
 class PromotionLock : public Level1Test {
-protected:
+  protected:
     // The column's more-games sprite only shows at the end of a level; show it now.
     Sprite* moreGamesButton() {
         for (const auto& c : level_->getChildren())
-            if (auto* s = dynamic_cast<Sprite*>(c.get()); s && s->getImageName() == "moreGames.png") return s;
+            if (auto* s = dynamic_cast<Sprite*>(c.get()); s && s->getImageName() == "moreGames.png")
+                return s;
         return nullptr;
     }
 };
@@ -151,7 +152,7 @@ TEST_F(PromotionLock, TouchesAreIgnoredUntilTheMoreGamesLayerHasClosed) {
     up({480, 300});
 
     wait(5.0);
-    EXPECT_TRUE(level_->promotionLock());  // the layer is still open
+    EXPECT_TRUE(level_->promotionLock());             // the layer is still open
     platform().store->setBool("MoreAppClick", true);  // its close button
     wait(2.1);
     EXPECT_FALSE(level_->promotionLock());

@@ -14,10 +14,10 @@ using namespace engine;
 namespace {
 
 class Opened final : public UrlOpener {
-public:
+  public:
     std::vector<std::string>* urls = nullptr;
 
-protected:
+  protected:
     bool openAllowed(const std::string& url) override {
         urls->push_back(url);
         return true;
@@ -25,7 +25,7 @@ protected:
 };
 
 class MoreGamesLayer : public test::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         auto opener = std::make_unique<Opened>();
@@ -50,7 +50,8 @@ TEST_F(MoreGamesLayer, ShowsTheDownloadedPicturesAndOpensTheLinkOfTheSlotTapped)
     const std::string picture = BK_SOURCE_DIR "/tests/engine/layout/fixtures/pic.png";
     for (int i = 0; i < GamePlay::kSlots; ++i) {
         store.setString("ImagePathmoregameName" + std::to_string(i) + ".jpg", picture);
-        store.setString("moregamelinkget" + std::to_string(i), "https://example.org/game" + std::to_string(i));
+        store.setString("moregamelinkget" + std::to_string(i),
+                        "https://example.org/game" + std::to_string(i));
     }
     auto layer = open();
     for (int i = 0; i < GamePlay::kSlots; ++i) {

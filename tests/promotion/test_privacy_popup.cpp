@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class PrivacyPopup : public test::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         trace::openStream(&trace_);
@@ -32,8 +32,9 @@ TEST_F(PrivacyPopup, ShowsThePageAndItsCloseButtonWritesTheFlagTheMenuWaitsFor) 
     ASSERT_TRUE(popup);
     stage_->addChild(popup, 3);
     popup->showpolicyBg();
-    EXPECT_NE(trace_.str().find("\"ev\":\"webview\",\"url\":\"" + PromotionConfig::privacyUrl() + "\""),
-              std::string::npos);
+    EXPECT_NE(
+        trace_.str().find("\"ev\":\"webview\",\"url\":\"" + PromotionConfig::privacyUrl() + "\""),
+        std::string::npos);
 
     tap({926.2f, 45.63f});
     EXPECT_TRUE(platform().store->getBool("privacyload", false));

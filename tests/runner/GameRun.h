@@ -25,7 +25,8 @@ struct GameRun {
         return out;
     }
     // The first event of this kind whose fields include `match`, or null.
-    nlohmann::json first(const std::string& ev, const nlohmann::json& match = nlohmann::json::object(),
+    nlohmann::json first(const std::string& ev,
+                         const nlohmann::json& match = nlohmann::json::object(),
                          double after = -1.0) const {
         for (const auto& e : events) {
             if (e["ev"] != ev || e["t"].get<double>() < after) continue;
@@ -52,7 +53,7 @@ struct GameRun {
 
 // A data folder that lives for one test (two runs may share it to see what persists).
 class DataFolder {
-public:
+  public:
     DataFolder() {
         char tmpl[] = "/tmp/bk-game-XXXXXX";
         path_ = mkdtemp(tmpl);
@@ -60,7 +61,7 @@ public:
     ~DataFolder() { std::filesystem::remove_all(path_); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -69,8 +70,9 @@ inline GameRun runGame(const std::string& script, const std::string& data,
     const std::string scriptPath = data + "/script.txt";
     const std::string tracePath = data + "/trace.jsonl";
     std::ofstream(scriptPath) << script;
-    const std::string cmd = std::string(BK_BINARY) + " --headless --data " + data + " --script " + scriptPath +
-                            " --trace " + tracePath + " " + extraArgs + " > " + data + "/out.txt 2>&1";
+    const std::string cmd = std::string(BK_BINARY) + " --headless --data " + data + " --script " +
+                            scriptPath + " --trace " + tracePath + " " + extraArgs + " > " + data +
+                            "/out.txt 2>&1";
     GameRun run;
     const int rc = std::system(cmd.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -23,11 +23,21 @@ TEST(Launch, LoadingScreenHandsOverToTheMenuAndTheLaunchKeysAreWrittenInOrder) {
     std::vector<std::string> keys;
     for (const auto& e : run.all("store"))
         if (e["t"].get<double>() == 0.0) keys.push_back(e["key"]);
-    const std::vector<std::string> expected{
-        "rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath",
-        "laodingImages", "downloadAdImageComplete", "downloadExitImageComplete",
-        "downloadThumbImageComplete", "status", "touchState", "downloadBigBanner", "downloadmoreapps",
-        "dDone", "exitVisible"};
+    const std::vector<std::string> expected{"rulesMetaResponce",
+                                            "rulesExitMetaResponce",
+                                            "exitImagePath",
+                                            "adImagePath",
+                                            "newImagePath",
+                                            "laodingImages",
+                                            "downloadAdImageComplete",
+                                            "downloadExitImageComplete",
+                                            "downloadThumbImageComplete",
+                                            "status",
+                                            "touchState",
+                                            "downloadBigBanner",
+                                            "downloadmoreapps",
+                                            "dDone",
+                                            "exitVisible"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(run.writes("touchState").front()["value"], false);
     EXPECT_NEAR(run.writes("touchState").at(1)["t"].get<double>(), 3.5, 0.05);
@@ -62,7 +72,8 @@ TEST(MainMenu, PlayLeadsToLevelSelectionWithItsInterstitial) {
 TEST(LevelSelection, ButtonsComeAliveOneSecondAfterTheFade) {
     DataFolder data;
     // Tapped at once: nothing; after the second: level 1 starts.
-    auto early = runGame(std::string(kToMenu) + "tap @playBtn\nwait 2.2\ntap @select1\nwait 2\n", data.path());
+    auto early = runGame(std::string(kToMenu) + "tap @playBtn\nwait 2.2\ntap @select1\nwait 2\n",
+                         data.path());
     EXPECT_TRUE(early.first("scene", {{"name", "GamePlaySceneCleaning"}}).is_null());
 
     DataFolder data2;
@@ -72,7 +83,8 @@ TEST(LevelSelection, ButtonsComeAliveOneSecondAfterTheFade) {
 
 TEST(LevelSelection, HomeReturnsToTheMenu) {
     DataFolder data;
-    auto run = runGame(std::string(kToMenu) + "tap @playBtn\nwait 2.2\ntap 460 35\nwait 2\n", data.path());
+    auto run =
+        runGame(std::string(kToMenu) + "tap @playBtn\nwait 2.2\ntap 460 35\nwait 2\n", data.path());
     const double selection = run.timeOf("scene", {{"name", "GamePlaySceneSelection"}});
     ASSERT_GT(selection, 0.0);
     EXPECT_GT(run.timeOf("scene", {{"name", "MainMenu"}}, selection), selection);
@@ -80,8 +92,8 @@ TEST(LevelSelection, HomeReturnsToTheMenu) {
 
 TEST(ExitDialog, BackOpensAndClosesAndYesQuits) {
     DataFolder data;
-    auto run = runGame(std::string(kToMenu) + "key back\nwait 1\nkey back\nwait 2\nget touchState\n",
-                       data.path());
+    auto run = runGame(
+        std::string(kToMenu) + "key back\nwait 1\nkey back\nwait 2\nget touchState\n", data.path());
     const auto visible = run.writes("exitVisible");
     ASSERT_GE(visible.size(), 3u);
     EXPECT_EQ(visible[1]["value"], true);   // the first press opens
@@ -92,7 +104,8 @@ TEST(ExitDialog, BackOpensAndClosesAndYesQuits) {
     EXPECT_EQ(touch.back()["value"], true);
 
     DataFolder data2;
-    auto quit = runGame(std::string(kToMenu) + "key back\nwait 1\ntap @yes\nwait 5\n", data2.path());
+    auto quit =
+        runGame(std::string(kToMenu) + "key back\nwait 1\ntap @yes\nwait 5\n", data2.path());
     EXPECT_EQ(quit.status, 0);
     const auto q = quit.first("quit");
     ASSERT_FALSE(q.is_null());

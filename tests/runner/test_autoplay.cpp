@@ -13,8 +13,8 @@ namespace {
 TEST(Autoplay, FinishesEveryExistingLevelAndPrintsItsTime) {
     test::DataFolder data;
     const std::string out = data.path() + "/out.txt";
-    const std::string cmd = std::string(BK_BINARY) + " --headless --autoplay --data " + data.path() + " > " + out +
-                            " 2>&1";
+    const std::string cmd = std::string(BK_BINARY) + " --headless --autoplay --data " +
+                            data.path() + " > " + out + " 2>&1";
     const int rc = std::system(cmd.c_str());
     std::ifstream in(out);
     std::stringstream text;

@@ -26,9 +26,10 @@ TEST(Level1Run, EveryStageInTurnThenTheDialog) {
     // The stages follow one another: each one's closing animation comes after the one before.
     double at = run.timeOf("scene", {{"name", "GamePlaySceneCleaning"}});
     ASSERT_GT(at, 0.0);
-    for (const char* anim : {"basketGo", "brushDustGo", "wiperGo", "brushSpiderGo", "towelGo",
-                             "stairZoomInCome", "jugCome", "jugGo", "bowlMove", "mixerAni2",
-                             "stairsDone", "chairDone", "bulBDOne", "vaseDone", "dressUpScreenCome"}) {
+    for (const char* anim :
+         {"basketGo", "brushDustGo", "wiperGo", "brushSpiderGo", "towelGo", "stairZoomInCome",
+          "jugCome", "jugGo", "bowlMove", "mixerAni2", "stairsDone", "chairDone", "bulBDOne",
+          "vaseDone", "dressUpScreenCome"}) {
         const double t = run.timeOf("anim", {{"file", "level1.csb"}, {"name", anim}}, at);
         ASSERT_GT(t, at) << anim << " never played after " << at;
         at = t;
@@ -70,12 +71,13 @@ TEST(Level1Run, TheBasketOrderTheReturnsAndTheRubCount) {
     EXPECT_NEAR(guard["x"].get<double>(), 241.0, 0.01);
     EXPECT_NEAR(guard["y"].get<double>(), 313.0, 0.01);
 
-    EXPECT_EQ(dumpAfter(run, "dustFloor", 0)["visible"], true);   // 199 moves
-    EXPECT_EQ(dumpAfter(run, "dustFloor", 1)["visible"], false);  // the 200th
+    EXPECT_EQ(dumpAfter(run, "dustFloor", 0)["visible"], true);          // 199 moves
+    EXPECT_EQ(dumpAfter(run, "dustFloor", 1)["visible"], false);         // the 200th
     EXPECT_GE(dumpAfter(run, "bar1", 0)["scale_x"].get<double>(), 1.0);  // 250: full
     const double full = dumpAfter(run, "bar1", 0)["t"].get<double>();
     // The rub's completion stops its looping sound: not before the 251st move.
-    const double rubbing = run.timeOf("effect", {{"file", "sounds/level1/dust-clean.mp3"}}, home["t"].get<double>());
+    const double rubbing =
+        run.timeOf("effect", {{"file", "sounds/level1/dust-clean.mp3"}}, home["t"].get<double>());
     ASSERT_GT(rubbing, 0.0);
     const double stopped = run.timeOf("stop_effects", json::object(), rubbing);
     EXPECT_GT(stopped, full);

@@ -13,7 +13,7 @@
 namespace test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& d = engine::Director::instance();
         d.reset();

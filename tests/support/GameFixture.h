@@ -8,7 +8,7 @@
 namespace test {
 
 class GameTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto& files = engine::FileUtils::instance();

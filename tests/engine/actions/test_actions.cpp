@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class Actions : public test::EngineTest {
-protected:
+  protected:
     std::shared_ptr<Node> onStage() {
         auto s = stage();
         auto n = Node::create();
@@ -119,7 +119,8 @@ TEST_F(Actions, StoppingOrRemovingFromItsOwnCallbackIsSafe) {
     auto m = Node::create();
     s->addChild(m);
     Node* raw = m.get();
-    m->runAction(sequence({callFunc([raw] { raw->removeFromParent(); }), callFunc([&] { ++after; })}));
+    m->runAction(
+        sequence({callFunc([raw] { raw->removeFromParent(); }), callFunc([&] { ++after; })}));
     m.reset();  // the stage holds the last reference
     frames(3);
     EXPECT_EQ(after, 0);
@@ -130,8 +131,8 @@ TEST_F(Actions, StoppingOrRemovingFromItsOwnCallbackIsSafe) {
 TEST_F(Actions, EasedRepeatStaysWithinItsSwing) {
     auto n = onStage();
     n->setPosition(100, 100);
-    n->runAction(repeatForever(
-        easeExponentialInOut(sequence({moveBy(0.5, {0, -5}), moveBy(0.5, {0, 5})}))));
+    n->runAction(
+        repeatForever(easeExponentialInOut(sequence({moveBy(0.5, {0, -5}), moveBy(0.5, {0, 5})}))));
     float lowest = 100, highest = 100;
     for (int i = 0; i < 90; ++i) {
         frames(1);

@@ -11,7 +11,7 @@ using engine::FileUtils;
 namespace {
 
 class AssetFolders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = fs::current_path();
         char tmpl[] = "/tmp/bk-files-XXXXXX";

@@ -14,12 +14,13 @@ namespace {
 std::vector<std::string> g_events;
 
 class RecordingScene : public Scene {
-public:
+  public:
     explicit RecordingScene(std::string n) : name_(std::move(n)) {}
     ~RecordingScene() override { g_events.push_back(name_ + ":released"); }
     void onEnter() override {
         Scene::onEnter();
-        g_events.push_back(name_ + ":enter@" + std::to_string(Director::instance().getFrameCount()));
+        g_events.push_back(name_ + ":enter@" +
+                           std::to_string(Director::instance().getFrameCount()));
     }
     void onEnterTransitionDidFinish() override {
         Scene::onEnterTransitionDidFinish();
@@ -31,12 +32,12 @@ public:
         Scene::onExit();
     }
 
-private:
+  private:
     std::string name_;
 };
 
 class DirectorTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_events.clear();

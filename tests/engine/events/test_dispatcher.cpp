@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class Dispatch : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene_ = stage();

@@ -10,7 +10,7 @@
 namespace test {
 
 class LayoutFixture : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         previousRoot_ = engine::FileUtils::instance().assetRoot();
@@ -23,7 +23,7 @@ protected:
         EngineTest::TearDown();
     }
 
-private:
+  private:
     std::string previousRoot_;
 };
 

@@ -12,10 +12,10 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/layout/LayoutFixture.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "engine/layout/LayoutFixture.h"
 
 using namespace engine;
 

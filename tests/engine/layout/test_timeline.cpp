@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/layout/Layout.h"
-#include "engine/scene/Sprite.h"
 #include "engine/layout/LayoutFixture.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -40,7 +40,6 @@ class TimelineTest : public test::LayoutFixture {
     Node* mover = nullptr;
     Node* inner = nullptr;
     Sprite* pic = nullptr;
-
 };
 
 struct FrameValues {

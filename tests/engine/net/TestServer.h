@@ -158,7 +158,8 @@ inline std::string readFile(const std::filesystem::path& p) {
 // The names of the files in a folder.
 inline std::set<std::string> filesIn(const std::filesystem::path& dir) {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
     return names;
 }
 

@@ -9,10 +9,10 @@
 namespace {
 
 class Opened final : public engine::UrlOpener {
-public:
+  public:
     std::vector<std::string> urls;
 
-protected:
+  protected:
     bool openAllowed(const std::string& url) override {
         urls.push_back(url);
         return true;
@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"market://details?id=com.tamblor.brightkeep", true},
                       Case{"HTTPS://EXAMPLE.ORG", true}, Case{"javascript:alert(1)", false},
                       Case{"file:///etc/passwd", false}, Case{"intent://x#Intent;end", false},
-                      Case{"; rm -rf /", false}, Case{"", false}, Case{"example.org/no-scheme", false}));
+                      Case{"; rm -rf /", false}, Case{"", false},
+                      Case{"example.org/no-scheme", false}));
 
 }  // namespace

@@ -16,7 +16,7 @@ using nlohmann::json;
 namespace {
 
 class Runner : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene_ = stage();
@@ -27,17 +27,20 @@ protected:
         scene_->addChild(button_);
         listener_ = TouchOneByOneListener::create();
         listener_->onTouchBegan = [this](Touch& t) {
-            touches_.push_back("down " + std::to_string(int(t.location.x)) + " " + std::to_string(int(t.location.y)));
+            touches_.push_back("down " + std::to_string(int(t.location.x)) + " " +
+                               std::to_string(int(t.location.y)));
             return true;
         };
         listener_->onTouchMoved = [this](Touch& t) {
-            touches_.push_back("move " + std::to_string(int(t.location.x)) + " " + std::to_string(int(t.location.y)));
+            touches_.push_back("move " + std::to_string(int(t.location.x)) + " " +
+                               std::to_string(int(t.location.y)));
         };
         listener_->onTouchEnded = [this](Touch& t) {
-            touches_.push_back("up " + std::to_string(int(t.location.x)) + " " + std::to_string(int(t.location.y)));
+            touches_.push_back("up " + std::to_string(int(t.location.x)) + " " +
+                               std::to_string(int(t.location.y)));
         };
-        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
-                                                                                          scene_.get());
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+            listener_, scene_.get());
         trace::openStream(&out_);
     }
     void TearDown() override {
@@ -67,9 +70,10 @@ protected:
 };
 
 TEST_F(Runner, GesturesBecomeTouchEventsOneFrameApart) {
-    EXPECT_TRUE(run("tap @btn   # the centre of its box\n"
-                    "drag 0 0 10 20 2\n"
-                    "rub 1 1 @btn 3 hold\n"));
+    EXPECT_TRUE(
+        run("tap @btn   # the centre of its box\n"
+            "drag 0 0 10 20 2\n"
+            "rub 1 1 @btn 3 hold\n"));
     EXPECT_EQ(touches_, (std::vector<std::string>{"down 125 125", "up 125 125", "down 0 0",
                                                   "move 5 10", "move 10 20", "up 10 20", "down 1 1",
                                                   "move 128 125", "move 122 125", "move 128 125"}));
@@ -97,8 +101,9 @@ TEST_F(Runner, HiddenNodesAreNotTargetsButCanBeDumped) {
 }
 
 TEST_F(Runner, StoreCommandsWriteAndReadTypedValues) {
-    EXPECT_TRUE(run("set soundState bool false\nset load int 4\nset name string two words\n"
-                    "get soundState\nget load\nget name\nget missing\n"));
+    EXPECT_TRUE(
+        run("set soundState bool false\nset load int 4\nset name string two words\n"
+            "get soundState\nget load\nget name\nget missing\n"));
     auto values = events("value");
     ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[0]["value"], false);
