@@ -3,6 +3,7 @@
 #   scripts/dev.sh play   the game (a window when a display is there, else a headless autoplay)
 #   scripts/dev.sh test   every test
 #   scripts/dev.sh bench  the benchmarks
+#   scripts/dev.sh sounds regenerates assets/sounds/ (only this needs espeak-ng, sox and lame)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +17,12 @@ PACKAGES=(
   clang
 )
 
+# Only for regenerating the committed sounds; playing and testing use the files as they are.
+SOUND_PACKAGES=(espeak-ng sox libsox-fmt-mp3 lame)
+
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -37,23 +41,27 @@ build() {
 
 case "${1:-}" in
   play)
-    install_missing
+    install_missing "${PACKAGES[@]}"
     build
     shift
     exec "$BUILD_DIR/brightkeep" "$@"
     ;;
   test)
-    install_missing
+    install_missing "${PACKAGES[@]}"
     build
     cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)"
     ;;
   bench)
-    install_missing
+    install_missing "${PACKAGES[@]}"
     build
     exec "$BUILD_DIR/bench/brightkeep_bench" "${@:2}"
     ;;
+  sounds)
+    install_missing "${SOUND_PACKAGES[@]}"
+    exec python3 tools/assets/make_sounds.py "${@:2}"
+    ;;
   *)
-    echo "usage: scripts/dev.sh play|test|bench" >&2
+    echo "usage: scripts/dev.sh play|test|bench|sounds" >&2
     exit 2
     ;;
 esac

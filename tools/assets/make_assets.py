@@ -4,8 +4,8 @@ files, then checks the result against contract.json (what the game's code expect
 
     python3 tools/assets/make_assets.py [--out DIR]
 
-Needs Python 3 and ImageMagick's `convert`. Sounds are not generated: files dropped into
-assets/sounds/ are kept."""
+Needs Python 3 and ImageMagick's `convert`. The sounds are made by make_sounds.py; this run
+leaves assets/sounds/ alone."""
 
 import argparse
 import json
