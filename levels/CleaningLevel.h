@@ -37,6 +37,7 @@ class CleaningLevel : public engine::Layer {
     explicit CleaningLevel(LevelSpec def);
     ~CleaningLevel() override;
 
+    using engine::Layer::init;  // the plain init() stays visible beside this one
     virtual bool init(engine::PhysicsWorld* world);
     void setPhyWorld(engine::PhysicsWorld* world);
     void onEnter() override;

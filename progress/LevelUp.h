@@ -18,6 +18,7 @@ class LevelUp : public engine::Layer {
     static std::shared_ptr<LevelUp> createLevelUp(engine::Menu* menu, engine::Node* parent,
                                                   int level);
     static std::shared_ptr<LevelUp> create(engine::Menu* menu, engine::Node* parent, int level);
+    using engine::Layer::init;  // the plain init() stays visible beside this one
     bool init(engine::Menu* menu, engine::Node* parent, int level);
     void onEnter() override;
 

@@ -16,6 +16,7 @@ class exitMenu : public engine::Layer {
   public:
     static std::shared_ptr<exitMenu> createExitMenu(engine::Menu* menu, engine::Node* layer);
     static std::shared_ptr<exitMenu> create(engine::Menu* menu, engine::Node* layer);
+    using engine::Layer::init;  // the plain init() stays visible beside this one
     bool init(engine::Menu* menu, engine::Node* layer);
     void loadDefault();
 

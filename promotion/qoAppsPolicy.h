@@ -21,6 +21,7 @@ class qoAppsPolicy : public engine::Layer {
     static std::shared_ptr<qoAppsPolicy> create(engine::Menu* menu, engine::Node* layer);
     qoAppsPolicy();
     ~qoAppsPolicy() override;
+    using engine::Layer::init;  // the plain init() stays visible beside this one
     bool init(engine::Menu* menu, engine::Node* layer);
     void showpolicyBg();
     void onEnter() override;

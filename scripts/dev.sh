@@ -14,7 +14,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   openjdk-17-jdk-headless
   xvfb xdotool imagemagick
-  clang
+  clang clang-format
 )
 
 # Only for regenerating the committed sounds; playing and testing use the files as they are.
@@ -35,7 +35,8 @@ install_missing() {
 
 BUILD_DIR=${BUILD_DIR:-build}
 build() {
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Warnings are errors for developers; a packager's plain cmake build leaves them warnings.
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIGHTKEEP_WERROR=ON >/dev/null
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 

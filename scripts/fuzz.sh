@@ -3,20 +3,14 @@
 # behaviour sanitizers) and runs each for a short while. A crash fails the script and leaves
 # the input under $BUILD_DIR/fuzz-artifacts/.
 #   FUZZ_SECONDS  seconds per target (default 20)
-#   BUILD_DIR     the clang build folder (default build-fuzz)
+#   BUILD_DIR     the clang build folder, shared with scripts/sanitize.sh (default build-sanitize)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR=${BUILD_DIR:-build-fuzz}
+BUILD_DIR=${BUILD_DIR:-build-sanitize}
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
-command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2; exit 2; }
-
-SANITIZERS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $SANITIZERS" \
-  -DCMAKE_EXE_LINKER_FLAGS="$SANITIZERS" \
-  -DBRIGHTKEEP_DESKTOP=OFF -DBRIGHTKEEP_BENCHMARKS=OFF >/dev/null
+# The sanitizer tree is instrumented for libFuzzer as well: one clang build serves both.
+BUILD_DIR="$BUILD_DIR" bash scripts/sanitize.sh configure
 cmake --build "$BUILD_DIR" --target fuzz_get_data fuzz_more_apps_response
 
 mkdir -p "$BUILD_DIR/fuzz-artifacts"
