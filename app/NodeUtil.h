@@ -34,6 +34,17 @@ inline bool hits(const engine::Node* n, engine::Vec2 p) {
     return box.size.width > 0.f && box.size.height > 0.f && box.containsPoint(p);
 }
 
+// Do the two nodes' boxes, in world space, intersect?
+inline bool overlaps(const engine::Node* a, const engine::Node* b) {
+    return a && b && a->getWorldBoundingBox().intersectsRect(b->getWorldBoundingBox());
+}
+
+// A point in GL space brought into the space of the node's parent, where its box lies.
+inline engine::Vec2 inParentSpace(const engine::Node* n, engine::Vec2 gl) {
+    const engine::Node* parent = n ? n->getParent() : nullptr;
+    return parent ? parent->convertToNodeSpace(gl) : gl;
+}
+
 inline bool hitsIfVisible(const engine::Node* n, engine::Vec2 p) {
     return n && n->isVisible() && hits(n, p);
 }

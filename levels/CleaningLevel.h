@@ -1,18 +1,20 @@
-// What every cleaning level shares: creation from the level's layout file, the button column
-// (home, next, more games, camera, sound), the promotion lock, the hand pointer, the girl's
-// idle loop, the drag / rub / drop / return machinery driven by the level's tables, the
-// decoration picker and the hand-off to the level-complete dialog.
+// The layer every cleaning level is: creation from the level's layout file, the hand
+// pointer, the particles, the girl's idle loop and the road of a touch through the button
+// column, the level's things and the decoration picker, each of which lives in its own
+// part (ButtonColumn, Mechanics, DecorationPicker) driven by the level's tables.
 #pragma once
 
-#include <array>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
+#include "levels/ButtonColumn.h"
+#include "levels/DecorationPicker.h"
 #include "levels/LevelData.h"
 #include "levels/LevelScript.h"
+#include "levels/Mechanics.h"
 #include "promotion/loadAd.h"
 
 namespace engine {
@@ -43,25 +45,31 @@ class CleaningLevel : public engine::Layer {
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
-    void moreappCheck();
+    void moreappCheck() { buttons_.moreappCheck(); }
     void onScreenShot(bool succeeded, const std::string& path);
-    void gridFun();
-    void gridFunOut();
+    void gridFun() { picker_.gridFun(); }
+    void gridFunOut() { picker_.gridFunOut(); }
     void charAni();
+    void endOfLevel() { buttons_.endOfLevel(); }
 
-    // --- what scripts act on
+    // --- what scripts and the level's parts act on
     loadAd& music() { return music_; }
     engine::Timeline* mainTimeline() const { return main_.get(); }
     engine::Timeline* characterTimeline() const { return characterTimeline_.get(); }
     engine::Node* root() const { return root_; }
     engine::Node* node(const std::string& name) const;
+    engine::ParticleSystem* sparkle() const { return sparkle_; }
+    bool topBandGuard() const { return topBandGuard_; }
+    void rubSoundStopped() { mechanics_.rubSoundStopped(); }
     void burst();
     void voice();
     void done();
-    void setToolPickable(int tool, bool pickable);
-    void setItemPickable(int family, int item, bool pickable);
-    void storeStartPositions(int family);
-    void arm(int press);
+    void setToolPickable(int tool, bool pickable) { mechanics_.setToolPickable(tool, pickable); }
+    void setItemPickable(int family, int item, bool pickable) {
+        mechanics_.setItemPickable(family, item, pickable);
+    }
+    void storeStartPositions(int family) { mechanics_.storeStartPositions(family); }
+    void arm(int press) { mechanics_.arm(press); }
     void showHand(engine::Vec2 where);
     void hideHand();
     LevelScript script() { return LevelScript(*this); }
@@ -69,83 +77,54 @@ class CleaningLevel : public engine::Layer {
     // --- state, read by tests and the autoplay bot
     const LevelSpec& definition() const { return def_; }
     Offer currentOffer() const;
-    bool promotionLock() const { return promotionLock_; }
-    bool isToolPickable(int tool) const { return tools_[tool].pickable; }
-    bool isToolHeld(int tool) const { return tools_[tool].held; }
-    bool isItemPickable(int family, int item) const { return families_[family].pickable[item]; }
-    bool isArmed(int press) const { return presses_[press].armed; }
-    engine::Node* toolNode(int tool) const { return tools_[tool].node; }
-    engine::Node* itemNode(int family, int item) const { return families_[family].nodes[item]; }
-    engine::Vec2 itemStart(int family, int item) const { return families_[family].starts[item]; }
-    engine::Node* progressFill() const { return bar1_; }
+    bool promotionLock() const { return buttons_.promotionLock(); }
+    bool isToolPickable(int tool) const { return things().tools[tool].pickable; }
+    bool isToolHeld(int tool) const { return things().tools[tool].held; }
+    bool isItemPickable(int family, int item) const {
+        return things().families[family].pickable[item];
+    }
+    bool isArmed(int press) const { return things().presses[press].armed; }
+    engine::Node* toolNode(int tool) const { return things().tools[tool].node; }
+    engine::Node* itemNode(int family, int item) const {
+        return things().families[family].nodes[item];
+    }
+    engine::Vec2 itemStart(int family, int item) const {
+        return things().families[family].starts[item];
+    }
+    engine::Node* progressFill() const { return things().bar1; }
     engine::Node* handPointer() const;
-    bool decorationPlaced(int category) const { return !decoTargetOpen_[category]; }
-    engine::Node* categoryButton(int category) const;
-    engine::Node* dropTarget(int category) const;
-    engine::Node* picker() const { return grid_; }
+    bool decorationPlaced(int category) const { return !picker_.state().decoTargetOpen[category]; }
+    engine::Node* categoryButton(int category) const { return picker_.categoryButton(category); }
+    engine::Node* dropTarget(int category) const { return picker_.dropTarget(category); }
+    engine::Node* picker() const { return picker_.state().grid; }
     engine::Node* carriedSprite() const;
-    engine::Node* tickButton() const { return tickBtn_; }
+    engine::Node* tickButton() const { return picker_.state().tickBtn; }
 
   protected:
     // Look up the level's own nodes (after the shared ones). Default: nothing.
     virtual void lookUpLevelNodes() {}
-    // The scene the next button leads to (levels 1 to 3).
-    virtual std::shared_ptr<engine::Scene> nextLevelScene() { return nullptr; }
 
   private:
-    struct ToolState {
-        engine::Node* node = nullptr;
-        engine::Node* pickNode = nullptr;  // what a touch must hit
-        engine::Node* target = nullptr;
-        engine::ParticleSystem* particle = nullptr;
-        bool pickable = false;
-        bool held = false;
-    };
-    struct FamilyState {
-        std::vector<engine::Node*> nodes;
-        std::vector<engine::Node*> targets;
-        std::vector<engine::Vec2> starts;
-        std::vector<bool> pickable;
-        std::vector<bool> dragging;
-        int current = 0;
-    };
-    struct PressState {
-        engine::Node* node = nullptr;
-        engine::Node* space = nullptr;
-        bool armed = false;
-    };
+    const Mechanics::State& things() const { return mechanics_.state(); }
+
+    void listenForEvents();
+    void loadRoot();
+    void addParticles();
+    void startTimelines();
+    void addHandPointer();
 
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
 
-    bool buttonTests(engine::Vec2 point, engine::Vec2 gl);
-    bool beganOn(const Thing& thing, engine::Vec2 gl);
-    void movedOn(const Thing& thing, engine::Vec2 gl);
-    void endedOn(const Thing& thing);
-    void rub(int tool);
-    void drop(int tool);
-    void familyDrop(int family, int item);
-    void returnTool(int tool, bool topBand);
-    void returnItem(int family, int item);
-    bool decorationBegan(engine::Vec2 gl);
-    void decorationMoved(engine::Vec2 gl);
-    void decorationEnded();
-    void parkCarried();
-    void endOfLevel();
-    engine::Vec2 inParentSpace(const engine::Node* n, engine::Vec2 gl) const;
-    engine::Node* targetOf(int family, int item) const;
-    std::string gridImage(int category, int item, bool small) const;
+    std::optional<Offer> thingOnOffer() const;
+    std::optional<Offer> decorationOnOffer() const;
 
     LevelSpec def_;
     loadAd music_;
     engine::PhysicsWorld* world_ = nullptr;
     exitMenu* exitDialog_ = nullptr;
     std::shared_ptr<engine::TouchOneByOneListener> touchListener_;
-    engine::Sprite* home_ = nullptr;
-    engine::Sprite* next_ = nullptr;
-    engine::Node* moreGames_ = nullptr;
-    engine::Sprite* camera_ = nullptr;
     engine::Sprite* hand_ = nullptr;
     engine::Node* root_ = nullptr;
     std::shared_ptr<engine::Timeline> main_;
@@ -153,36 +132,9 @@ class CleaningLevel : public engine::Layer {
     std::shared_ptr<engine::Timeline> characterTimeline_;
     engine::ParticleSystem* explosion_ = nullptr;
     engine::ParticleSystem* sparkle_ = nullptr;
-    bool promotionLock_ = false;
     bool topBandGuard_ = true;
-    bool rubSoundOn_ = false;
-    engine::Node* bar_ = nullptr;
-    engine::Node* bar1_ = nullptr;
 
-    std::vector<ToolState> tools_;
-    std::vector<FamilyState> families_;
-    std::vector<PressState> presses_;
-
-    // Decoration picker.
-    std::vector<engine::Node*> categoryButtons_;
-    std::vector<engine::Node*> dropTargets_;
-    std::vector<engine::Vec2> dropTargetPositions_;
-    std::vector<engine::Node*> decorationNodes_;
-    std::vector<engine::Node*> decoHints_;
-    std::vector<std::string> gridFolders_;
-    // gridItems[category][page * slotsPerPage + slot]
-    std::vector<std::vector<engine::Sprite*>> gridItems_;
-    engine::Node* grid_ = nullptr;
-    engine::Node* up_ = nullptr;
-    engine::Node* down_ = nullptr;
-    engine::Sprite* selecItem_ = nullptr;
-    engine::Node* tickBtn_ = nullptr;
-    int gridCategory_ = 0;
-    int gridPage_ = 0;
-    bool decoArmed_ = false;
-    bool decoDragging_ = false;
-    bool decoAllPlaced_ = false;
-    int decoChosen_ = 0;
-    int decoTarget_ = 0;
-    std::vector<bool> decoTargetOpen_;
+    ButtonColumn buttons_{*this};
+    Mechanics mechanics_{*this};
+    DecorationPicker picker_{*this};
 };

@@ -1,8 +1,7 @@
 #include "levels/GamePlaySceneCleaning.h"
 
-#include "app/Factory.h"
 #include "engine/layout/Timeline.h"
-#include "levels/Levels.h"
+#include "levels/LevelBuilders.h"
 
 using namespace engine;
 
@@ -11,19 +10,7 @@ const char* const kRubSound = "sounds/level1/colour-rubing.mp3";
 const char* const kPiecesSound = "sounds/level1/pieces-move.mp3";
 }  // namespace
 
-std::shared_ptr<Scene> GamePlaySceneCleaning::createScene() {
-    return game::sceneWithLayer<GamePlaySceneCleaning>("GamePlaySceneCleaning", true);
-}
-
-std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(PhysicsWorld* world) {
-    return game::createInitialised<GamePlaySceneCleaning>(world);
-}
-
-GamePlaySceneCleaning::GamePlaySceneCleaning() : CleaningLevel(buildSpec(this)) {}
-
-std::shared_ptr<Scene> GamePlaySceneCleaning::nextLevelScene() {
-    return createLevelScene(2);
-}
+GamePlaySceneCleaning::GamePlaySceneCleaning() : LevelScene(buildSpec(this)) {}
 
 void GamePlaySceneCleaning::lookUpLevelNodes() {
     popUp_ = node("popUp");
@@ -36,7 +23,7 @@ void GamePlaySceneCleaning::lookUpLevelNodes() {
 LevelSpec GamePlaySceneCleaning::buildSpec(GamePlaySceneCleaning* self) {
     LevelSpec L;
     L.number = 1;
-    L.className = "GamePlaySceneCleaning";
+    L.className = kClassName;
     L.sceneFile = "level1.csb";
     L.characterFile = "level1_girl.csb";
     L.stoppedParticles = {"dustParticle", "waterBubbles", "spiderParticle", "bubblesTable"};
@@ -46,73 +33,40 @@ LevelSpec GamePlaySceneCleaning::buildSpec(GamePlaySceneCleaning* self) {
     L.decoration.hidesWithCategory = 3;
     L.decoration.hiddenByCategory = "itemP4";
 
-    // --- tools: node, target, held frame, hint, home (= guard), attention; rub data for rub tools
-    auto makeTool = [](const char* node, const char* target, int frame, Vec2 hint, Vec2 home,
-                       const char* attention) {
-        ToolSpec t;
-        t.node = node;
-        t.target = target;
-        t.heldFrame = frame;
-        t.hint = hint;
-        t.home = home;
-        t.guard = home;
-        t.attention = attention;
-        return t;
-    };
-    auto rubbing = [](ToolSpec t, const char* particle, const char* sound, float hideThreshold) {
-        t.kind = ToolKind::Rub;
-        t.particle = particle;
-        t.rubSound = sound;
-        t.hideThreshold = hideThreshold;
-        return t;
-    };
+    // --- tools: node, target, held frame, hint, home (= guard), attention; then rub data
     L.tools = {
-        rubbing(
-            makeTool("brushDust", "dustFloor", 730, {132, 118}, {229.58f, 245}, "brushDustBlink"),
-            "dustParticle", "sounds/level1/dust-clean.mp3", 0.8f),
-        rubbing(makeTool("wiper", "waterFloor", 880, {385, 98}, {192.86f, 284}, "wiperBlink"),
-                "waterBubbles", kRubSound, -1.f),
-        rubbing(makeTool("brushSpider", "spider", 1030, {584, 465}, {224.16f, 111.16f},
-                         "brushSpiderBlink"),
-                "spiderParticle", kRubSound, -1.f),
-        rubbing(makeTool("towel", "dustTable", 1180, {559, 258}, {172.08f, 118.3f}, "towelAni"),
-                "bubblesTable", kRubSound, -1.f),
-        makeTool("cement", "bowl", 1730, {496, 194}, {723.52f, 179.77f}, "cementAni"),
-        makeTool("jug", "bowl", 1950, {496, 194}, {737.17f, 185.86f}, "jugAni"),
-        makeTool("mixer", "dummyCrack", 2370, {452, 306}, {633.85f, 169.35f}, "mixerAni"),
-        makeTool("shower", "pot", 3560, {489, 311}, {728.88f, 153.36f}, "showerAni"),
+        rubTool("brushDust", "dustFloor", 730, {132, 118}, {229.58f, 245}, "brushDustBlink",
+                "dustParticle", "sounds/level1/dust-clean.mp3", 0.8f),
+        rubTool("wiper", "waterFloor", 880, {385, 98}, {192.86f, 284}, "wiperBlink", "waterBubbles",
+                kRubSound),
+        rubTool("brushSpider", "spider", 1030, {584, 465}, {224.16f, 111.16f}, "brushSpiderBlink",
+                "spiderParticle", kRubSound),
+        rubTool("towel", "dustTable", 1180, {559, 258}, {172.08f, 118.3f}, "towelAni",
+                "bubblesTable", kRubSound),
+        dropTool("cement", "bowl", 1730, {496, 194}, {723.52f, 179.77f}, "cementAni"),
+        dropTool("jug", "bowl", 1950, {496, 194}, {737.17f, 185.86f}, "jugAni"),
+        dropTool("mixer", "dummyCrack", 2370, {452, 306}, {633.85f, 169.35f}, "mixerAni"),
+        dropTool("shower", "pot", 3560, {489, 311}, {728.88f, 153.36f}, "showerAni"),
     };
     L.tools[BrushDust].guard = {241, 313};  // the one tool the top band sends elsewhere
     L.tools[Mixer].pickThrough = "mixer1";
     L.tools[Mixer].burstOnDrop = true;
 
     // --- item families: items, target(s), held frames, hint(s), animation prefix, drop sound
-    auto makeFamily = [](std::vector<std::string> items, std::vector<std::string> targets,
-                         std::vector<int> frames, std::vector<Vec2> hints, const char* prefix,
-                         const char* dropSound) {
-        FamilySpec f;
-        f.items = std::move(items);
-        f.targets = std::move(targets);
-        f.heldFrames = std::move(frames);
-        f.hints = std::move(hints);
-        f.animPrefix = prefix;
-        f.dropSound = dropSound;
-        return f;
-    };
     FamilySpec basket =
-        makeFamily({"item1", "item2", "item3", "item4"}, {"basket"}, {230, 330, 430, 530},
+        itemFamily({"item1", "item2", "item3", "item4"}, {"basket"}, {230, 330, 430, 530},
                    {{233, 213}}, "item", "sounds/level1/put-in-basket.mp3");
     basket.showOnPick = true;
     // Each dust pile has its own bin; piles 2 and 4 point next to theirs.
-    FamilySpec piles = makeFamily({"itemP1", "itemP2", "itemP3", "itemP4"},
+    FamilySpec piles = itemFamily({"itemP1", "itemP2", "itemP3", "itemP4"},
                                   {"shadow1", "shadow2", "shadow3", "shadow4"},
                                   {1280, 1380, 1480, 1580}, {{567.05f, 451}, {}, {229, 465}, {}},
                                   "itemP", "sounds/level1/dust-put-in-bin.mp3");
     piles.hintFromTarget = {false, true, false, true};
     piles.hintOffset = {40, 30};
-    FamilySpec chair = makeFamily({"itemChair1", "itemChair2", "itemChair3"}, {"chair"},
+    FamilySpec chair = itemFamily({"itemChair1", "itemChair2", "itemChair3"}, {"chair"},
                                   {2760, 2860, 2960}, {{530, 281}}, "itemC", kPiecesSound);
-    FamilySpec bulb = makeFamily({"itemB1", "itemB2", "itemB3"}, {"bulb"}, {3160, 3260, 3360},
+    FamilySpec bulb = itemFamily({"itemB1", "itemB2", "itemB3"}, {"bulb"}, {3160, 3260, 3360},
                                  {{489, 311}}, "itemB", kPiecesSound);
     L.families = {basket, piles, chair, bulb};
 

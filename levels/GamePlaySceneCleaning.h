@@ -4,22 +4,21 @@
 
 #include <memory>
 
-#include "levels/CleaningLevel.h"
+#include "levels/LevelScene.h"
 
-class GamePlaySceneCleaning : public CleaningLevel {
+class GamePlaySceneCleaning : public LevelScene<GamePlaySceneCleaning> {
   public:
+    static constexpr const char* kClassName = "GamePlaySceneCleaning";
+
     // Indices into the level's tables (order of the tables below).
     enum Tool { BrushDust, Wiper, BrushSpider, Towel, Cement, Jug, Mixer, Shower };
     enum Family { BasketItems, DustPiles, ChairPieces, BulbPieces };
     enum Press { MixerInBowl, MixerOnCrack };
 
-    static std::shared_ptr<engine::Scene> createScene();
-    static std::shared_ptr<GamePlaySceneCleaning> create(engine::PhysicsWorld* world);
     GamePlaySceneCleaning();
 
   protected:
     void lookUpLevelNodes() override;
-    std::shared_ptr<engine::Scene> nextLevelScene() override;
 
   private:
     static LevelSpec buildSpec(GamePlaySceneCleaning* self);

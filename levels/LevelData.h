@@ -89,6 +89,12 @@ struct DecorationSpec {
     std::string hiddenByCategory;
 };
 
+// Played by every pick in a level.
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+
+// A dragged thing whose y reaches this is taken from the finger (when the guard is on).
+constexpr float kTopBand = 544.f;
+
 struct LevelSpec {
     int number = 1;
     std::string className;      // the scene's name, e.g. "GamePlaySceneCleaning"
@@ -98,7 +104,8 @@ struct LevelSpec {
     float cameraScale = 0.f;
     float nextY = 200.f;  // the next button's height (and the camera's: 250 / 200)
     float cameraY = 250.f;
-    bool hasNext = true;
+    // The last room: no next button, and the level-complete dialog shows its end-of-game form.
+    bool lastLevel = false;
     std::vector<std::string> stoppedParticles;
     std::string pressSound;  // every press button of the level
     DecorationSpec decoration;

@@ -1,18 +1,31 @@
 #include "levels/Levels.h"
 
+#include <iterator>
+
 #include "engine/scene/Scene.h"
 #include "levels/GamePlaySceneCleaning.h"
 
 namespace {
-const char* const kLevelClasses[] = {"GamePlaySceneCleaning", "GamePlaySceneCleaning2",
-                                     "GamePlaySceneCleaning3", "GamePlaySceneCleaning4"};
-}
+struct LevelEntry {
+    const char* className;
+    std::shared_ptr<engine::Scene> (*createScene)();  // null: the room is not built yet
+};
+
+const LevelEntry kLevels[] = {
+    {GamePlaySceneCleaning::kClassName, &GamePlaySceneCleaning::createScene},
+    {"GamePlaySceneCleaning2", nullptr},
+    {"GamePlaySceneCleaning3", nullptr},
+    {"GamePlaySceneCleaning4", nullptr},
+};
+constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
+}  // namespace
 
 std::shared_ptr<engine::Scene> createLevelScene(int level) {
-    if (level == 1) return GamePlaySceneCleaning::createScene();
-    if (level < 1 || level > 4) return nullptr;
-    // Levels 2 to 4 are not built yet: an empty scene under their class name.
+    if (level < 1 || level > kLevelCount) return nullptr;
+    const LevelEntry& entry = kLevels[level - 1];
+    if (entry.createScene) return entry.createScene();
+    // A room still to come: an empty scene under its class name, so the flow can be followed.
     auto scene = engine::Scene::createWithPhysics();
-    scene->setName(kLevelClasses[level - 1]);
+    scene->setName(entry.className);
     return scene;
 }

@@ -1,0 +1,133 @@
+#include "levels/ButtonColumn.h"
+
+#include <memory>
+
+#include "app/NodeUtil.h"
+#include "app/ScreenKit.h"
+#include "app/Settings.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "levels/CleaningLevel.h"
+#include "levels/Levels.h"
+#include "progress/LevelUp.h"
+#include "promotion/GamePlay.h"
+#include "ui/GamePlaySceneSelection.h"
+
+using namespace engine;
+
+void ButtonColumn::build() {
+    const LevelSpec& def = level_.definition();
+    const float x = def.buttonColumnX;
+    auto more = Sprite::create("moreGames.png");
+    more->setPosition(x, 37.f);
+    more->setScale(0.85f);
+    more->setScale(0.f);
+    more->setVisible(false);
+    state_.moreGames = more.get();
+    level_.addChild(more, 1);
+    auto home = Sprite::create("home.png");
+    home->setPosition(x, 100.f);
+    state_.home = home.get();
+    level_.addChild(home, 1);
+    level_.music().addSoundButton(x, 150.f, &level_);
+    auto next = Sprite::create("next.png");
+    next->setPosition(x, def.nextY);
+    if (def.lastLevel) next->setScale(0.f);
+    state_.next = next.get();
+    level_.addChild(next, 1);
+    auto camera = Sprite::create("camera.png");
+    camera->setPosition(x, def.cameraY);
+    camera->setScale(def.cameraScale);
+    state_.camera = camera.get();
+    level_.addChild(camera, 3);
+}
+
+bool ButtonColumn::touchBegan(Vec2 point, Vec2 gl) {
+    // Home does not end the touch: its remaining tests run while the scene is being replaced.
+    if (game::hits(state_.home, point)) goHome();
+    if (!level_.definition().lastLevel && game::hits(state_.next, point)) {
+        goNext();
+        return false;
+    }
+    if (game::hits(state_.moreGames, game::inParentSpace(state_.moreGames, gl))) openMoreGames();
+    if (game::hits(state_.camera, point)) captureScreen();
+    return true;
+}
+
+void ButtonColumn::goHome() {
+    loadAd& music = level_.music();
+    music.disableSceneTouch();
+    level_.stopAllActions();
+    music.stopAllEffect();
+    music.playEffect(kSelectionSound);
+    settings::setHandPointerPosition(1);
+    Director::instance().getEventDispatcher().removeAllEventListeners();
+    music.runWithInterScene(GamePlaySceneSelection::createScene());
+}
+
+void ButtonColumn::goNext() {
+    loadAd& music = level_.music();
+    Director::instance().getEventDispatcher().removeAllEventListeners();
+    level_.stopAllActions();
+    music.stopAllEffect();
+    music.playEffect(kSelectionSound);
+    music.runScene(createLevelScene(level_.definition().number + 1));
+}
+
+void ButtonColumn::openMoreGames() {
+    state_.promotionLock = true;
+    level_.music().stopAllEffect();
+    level_.music().playEffect(kSelectionSound);
+    settings::setMoreAppClick(false);
+    moreappCheck();
+    if (auto layer = GamePlay::scene(1, 2)) level_.addChild(layer, 31);
+}
+
+void ButtonColumn::captureScreen() {
+    loadAd& music = level_.music();
+    music.disableSceneTouch();
+    music.playEffect("sounds/camera.mp3");
+    state_.home->setVisible(false);
+    state_.camera->setVisible(false);
+    state_.next->setVisible(false);
+    music.hideSoundBtn();
+    level_.setScale(1.f, 1.f);
+    TextureCache::instance().removeAllTextures();
+    // The capture reports a frame or more later: the level may be gone by then.
+    std::weak_ptr<Node> self = level_.weak_from_this();
+    CleaningLevel* level = &level_;
+    platform().screenCapture->capture("GalleryImageName.png",
+                                      [level, self](bool ok, const std::string& path) {
+                                          if (self.lock()) level->onScreenShot(ok, path);
+                                      });
+}
+
+void ButtonColumn::moreappCheck() {
+    game::whenClosed(&level_, settings::moreAppClick, [this] { state_.promotionLock = false; });
+}
+
+void ButtonColumn::onScreenShot() {
+    level_.music().enableSceneTouch();
+    state_.home->setVisible(true);
+    state_.camera->setVisible(true);
+    state_.next->setVisible(true);
+    level_.music().showSoundBtn();
+}
+
+void ButtonColumn::endOfLevel() {
+    const LevelSpec& def = level_.definition();
+    level_.music().playEffect("sounds/star-particles-2.mp3");
+    auto dialog = LevelUp::createLevelUp(nullptr, &level_, def.number);
+    if (!dialog) return;
+    state_.moreGames->setVisible(false);
+    state_.moreGames = dialog->returnAppppromotion();
+    if (def.lastLevel) dialog->returncapture();
+    level_.addChild(dialog, 31);
+    dialog->showLevel();
+    state_.next->setScale(0.f);
+    state_.home->setScale(0.f);
+    state_.camera->setScale(0.f);
+    level_.music().hideSoundBtn();
+}

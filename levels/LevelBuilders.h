@@ -1,0 +1,22 @@
+// Builders for the rows of a level's tables, so a level file reads as its tables: one call
+// per tool or family with the numbers that differ, the options set by name after it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "levels/LevelData.h"
+
+// A tool dropped on its target. The guard position starts as the home position.
+ToolSpec dropTool(std::string node, std::string target, int heldFrame, engine::Vec2 hint,
+                  engine::Vec2 home, std::string attention);
+
+// A tool rubbed over its dirt until the bar is full; a negative threshold never hides the dirt.
+ToolSpec rubTool(std::string node, std::string dirt, int heldFrame, engine::Vec2 hint,
+                 engine::Vec2 home, std::string attention, std::string particle,
+                 std::string rubSound, float hideThreshold = -1.f);
+
+// Items moved one after the other onto one target (or one target each).
+FamilySpec itemFamily(std::vector<std::string> items, std::vector<std::string> targets,
+                      std::vector<int> heldFrames, std::vector<engine::Vec2> hints,
+                      std::string animPrefix, std::string dropSound);
