@@ -114,6 +114,7 @@ void CleaningLevel::startTimelines() {
 
 void CleaningLevel::addHandPointer() {
     auto hand = Sprite::create("hand-XS.png");
+    hand->setName("hand");  // so a script or a test can find it
     hand_ = hand.get();
     music_.shakeNodeEase(hand_, 0.f, -5.f, 0.5f);
     hand->setVisible(false);

@@ -170,19 +170,37 @@ class Interval : public Action {
 
 class MoveTo final : public Interval {
   public:
-    MoveTo(double d, Vec2 to, bool relative) : Interval(d), to_(to), relative_(relative) {}
+    MoveTo(double d, Vec2 to) : Interval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
         from_ = t->getPosition();
-        end_ = relative_ ? from_ + to_ : to_;
     }
     void update(double p) override {
-        target_->setPosition(lerp(from_.x, end_.x, p), lerp(from_.y, end_.y, p));
+        target_->setPosition(lerp(from_.x, to_.x, p), lerp(from_.y, to_.y, p));
     }
 
   private:
-    Vec2 to_, from_, end_;
-    bool relative_;
+    Vec2 to_, from_;
+};
+
+// Moves the node by its delta, counted from where this move last put it: a node that code
+// places while it shakes (the hand pointer sent to a hint) stays there and shakes around it.
+class MoveBy final : public Interval {
+  public:
+    MoveBy(double d, Vec2 delta) : Interval(d), delta_(delta) {}
+    void startWithTarget(Node* t) override {
+        Interval::startWithTarget(t);
+        base_ = t->getPosition();
+        placed_ = base_;
+    }
+    void update(double p) override {
+        base_ = base_ + (target_->getPosition() - placed_);
+        placed_ = {lerp(base_.x, base_.x + delta_.x, p), lerp(base_.y, base_.y + delta_.y, p)};
+        target_->setPosition(placed_.x, placed_.y);
+    }
+
+  private:
+    Vec2 delta_, base_, placed_;
 };
 
 class ScaleTo final : public Interval {
@@ -334,10 +352,10 @@ ActionPtr repeatForever(ActionPtr inner) {
     return std::make_shared<RepeatForever>(std::move(inner));
 }
 ActionPtr moveTo(double s, Vec2 to) {
-    return std::make_shared<MoveTo>(s, to, false);
+    return std::make_shared<MoveTo>(s, to);
 }
 ActionPtr moveBy(double s, Vec2 delta) {
-    return std::make_shared<MoveTo>(s, delta, true);
+    return std::make_shared<MoveBy>(s, delta);
 }
 ActionPtr scaleTo(double s, float scale) {
     return std::make_shared<ScaleTo>(s, scale, scale);

@@ -55,6 +55,8 @@ ActionPtr repeatForever(ActionPtr inner);
 
 // --- interpolations
 ActionPtr moveTo(double seconds, Vec2 to);
+// Each step moves the node by the part of delta covered since the step before, so a position
+// set by other code meanwhile is kept and the move goes on from there.
 ActionPtr moveBy(double seconds, Vec2 delta);
 ActionPtr scaleTo(double seconds, float scale);
 ActionPtr scaleTo(double seconds, float sx, float sy);

@@ -1,7 +1,10 @@
 // Level 1 played through the runner, from the level selection to the level-complete dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "runner/GameRun.h"
@@ -83,6 +86,49 @@ TEST(Level1Run, TheBasketOrderTheReturnsAndTheRubCount) {
     EXPECT_GT(stopped, full);
     EXPECT_EQ(dumpAfter(run, "bar1", 1)["scale_x"].get<double>(), 0.0);  // 251: done, bar reset
     EXPECT_GT(run.timeOf("effect", {{"file", "sounds/completion.mp3"}}, full), full);
+}
+
+}  // namespace
+
+namespace {
+
+// The hand shows where the held thing goes: it stays at that thing's hint while it bobs
+// (a swing of five units that holds the hint, wherever in the bob it was placed), and hides
+// when the thing is let go.
+TEST(Level1Run, TheHandPointsAtTheHintOfTheHeldThing) {
+    test::DataFolder data;
+    auto run = test::runGame(script("level1_hand.txt"), data.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.all("error").empty()) << run.all("error").front().dump();
+    struct Seen {
+        const char* held;
+        double x, y;
+        bool visible;
+    };
+    const Seen expected[] = {
+        {"basket item 1", 233, 213, true},
+        {"basket item 1, later in the bob", 233, 213, true},
+        {"nothing (item 1 let go)", 233, 213, false},
+        {"dust brush", 132, 118, true},
+        {"dust brush, later in the bob", 132, 118, true},
+    };
+    const auto hands = run.all("node");
+    ASSERT_EQ(hands.size(), std::size(expected));
+    double lowest = 1e9, highest = -1e9;
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+        const auto& h = hands[i];
+        const Seen& e = expected[i];
+        SCOPED_TRACE(e.held);
+        ASSERT_EQ(h["name"], "hand");
+        EXPECT_EQ(h["visible"], e.visible);
+        if (!e.visible) continue;
+        EXPECT_NEAR(h["x"].get<double>(), e.x, 0.01);
+        const double dy = h["y"].get<double>() - e.y;
+        EXPECT_LE(std::abs(dy), 5.01);
+        lowest = std::min(lowest, dy);
+        highest = std::max(highest, dy);
+    }
+    EXPECT_GT(highest - lowest, 1.0) << "the hand does not bob";
 }
 
 }  // namespace

@@ -143,6 +143,66 @@ TEST_F(Actions, EasedRepeatStaysWithinItsSwing) {
     EXPECT_NEAR(highest, 100.f, 0.01f);
 }
 
+// A node placed by code while a relative move runs stays where it was placed, and the move
+// goes on around the new place: the hand pointer bobs at each hint, a shaken hint keeps shaking.
+TEST_F(Actions, ARelativeMoveKeepsAPositionSetWhileItRuns) {
+    struct Case {
+        const char* what;
+        ActionPtr (*make)();
+        float low, high;  // the swing of y around the placed position
+    };
+    const Case cases[] = {
+        {"eased bob",
+         [] {
+             return repeatForever(
+                 easeExponentialInOut(sequence({moveBy(0.5, {0, -5}), moveBy(0.5, {0, 5})})));
+         },
+         -5.f, 0.f},
+        {"plain shake",
+         [] {
+             return repeatForever(sequence({moveBy(0.2, {2, -5}), moveBy(0.2, {-2, 5})}));
+         },
+         -5.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto n = onStage();
+        n->setPosition(20, 20);
+        n->runAction(c.make());
+        frames(7);  // mid-leg
+        n->setPosition(300, 200);
+        frames(1);
+        EXPECT_NEAR(n->getPositionX(), 300.f, 2.f);
+        EXPECT_NEAR(n->getPositionY(), 200.f, 5.f);
+        float lowest = 1e9f, highest = -1e9f;
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            lowest = std::min(lowest, n->getPositionY());
+            highest = std::max(highest, n->getPositionY());
+            ASSERT_NEAR(n->getPositionX(), 300.f, 2.1f) << "frame " << i;
+        }
+        // Where it was placed sits inside the swing, wherever in the leg the placing fell.
+        EXPECT_LE(lowest, 200.f);
+        EXPECT_GE(highest, 200.f);
+        EXPECT_NEAR(highest - lowest, c.high - c.low, 0.3f);
+        EXPECT_GT(lowest, 200.f + c.low - 5.1f);
+        EXPECT_LT(highest, 200.f + c.high + 5.1f);
+    }
+}
+
+TEST_F(Actions, AOneOffRelativeMoveAddsWhatIsLeftOfItsDeltaToAPlacedNode) {
+    auto n = onStage();
+    n->setPosition(0, 0);
+    n->runAction(moveBy(1.0, {30, -60}));
+    frames(10);  // a third of the way: (10, -20)
+    EXPECT_NEAR(n->getPositionX(), 10.f, 0.01f);
+    n->setPosition(500, 500);
+    frames(20);
+    EXPECT_NEAR(n->getPositionX(), 520.f, 0.01f);
+    EXPECT_NEAR(n->getPositionY(), 460.f, 0.01f);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
 TEST(Easing, EndPointsAndMidpoints) {
     for (auto fn : {easing::cubicInOut, easing::exponentialInOut, easing::bounceInOut}) {
         EXPECT_DOUBLE_EQ(fn(0.0), 0.0);
