@@ -22,6 +22,7 @@
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
 #include "engine/desktop/DesktopApp.h"
+#include "engine/desktop/OffscreenCapture.h"
 #endif
 
 #ifndef BRIGHTKEEP_ASSETS
@@ -75,6 +76,11 @@ bool windowPossible() {
 }
 
 int runHeadless(const CommandLine& cl) {
+#ifdef BRIGHTKEEP_HAVE_DESKTOP
+    // Captures draw the stage off-screen with the window's drawing code: no display needed.
+    platform().screenCapture =
+        std::make_unique<desktop::OffscreenCapture>(desktop::DesktopOptions{}.fontPath);
+#endif
     AppDelegate app;
     app.applicationDidFinishLaunching();
     if (!cl.script.empty()) {

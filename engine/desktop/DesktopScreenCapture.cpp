@@ -13,7 +13,6 @@ void DesktopScreenCapture::captureTo(const std::string& path, Callback done) {
     requests_.push_back({path, std::move(done)});
 }
 
-namespace {
 bool writePng(SDL_Surface* frame, const std::string& path) {
     // Written beside the target and renamed, so a reader never sees half a picture.
     const std::string part = path + ".part";
@@ -29,7 +28,6 @@ bool writePng(SDL_Surface* frame, const std::string& path) {
     }
     return true;
 }
-}  // namespace
 
 void DesktopScreenCapture::serve(SDL_Renderer* renderer) {
     if (requests_.empty()) return;

@@ -29,4 +29,8 @@ class DesktopScreenCapture final : public ScreenCapture {
     std::vector<Request> requests_;
 };
 
+// Writes `frame` as a PNG at `path`, beside it first and then renamed, so a reader never sees
+// half a picture. False (logged) on failure.
+bool writePng(SDL_Surface* frame, const std::string& path);
+
 }  // namespace engine::desktop

@@ -14,6 +14,11 @@ class ScreenCapture {
     // `file` is a bare file name placed in the writable folder. Traces a "capture" event.
     void capture(const std::string& file, Callback done);
 
+    // Writes the stage as it stands now to `path` at once, where the backend can draw on
+    // demand (headless off-screen drawing). False when it cannot; the window serves captures
+    // after its next frame instead.
+    virtual bool writeCurrentFrame(const std::string& path) { return false; }
+
   protected:
     virtual void captureTo(const std::string& path, Callback done) = 0;
 };

@@ -274,6 +274,11 @@ bool ScriptRunner::runLine(int number, std::string_view raw) {
         trace::emit("settled", {{"pending", static_cast<long long>(pending())}});
         return true;
     }
+    if (cmd == "screenshot" && t.size() == 2) {
+        const bool ok = platform().screenCapture->writeCurrentFrame(t[1]);
+        trace::emit("screenshot", {{"path", t[1]}, {"ok", ok}});
+        return ok ? true : fail(number, raw);
+    }
     if (cmd == "quit" && t.size() == 1) {
         quit_ = true;
         return true;
