@@ -1,11 +1,12 @@
 // The bundled pack as the game will read it: every layout file loads and plays without a log
 // line, and holds what tools/assets/contract.json says the code looks up (the generator builds
-// to the same file), dialogs keep their buttons out of reach while closed, and level 1's
+// to the same file), dialogs keep their buttons out of reach while closed, and every level's
 // things wait at home with the hand pointing into their targets.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -204,20 +205,27 @@ TEST_F(Pack, ButtonsAreOnScreenWhenOpenAndOutOfReachWhenClosed) {
     }
 }
 
-class Level1 : public Pack {
+// Each level's scene file against that level's tables in the contract.
+class Level : public Pack, public ::testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
         Pack::SetUp();
-        level_ = open("level1.csb");
+        level_ = open(GetParam() + ".csb");
     }
     Node* node(const std::string& name) { return one(level_.root.get(), name); }
-    Vec2 tip(Vec2 hint) const { return hint + point(data()["handTip"]); }
-    static const json& data() { return contract()["level1"]; }
+    // Where the hand pointer's tip is when it stands at `hint`, turned clockwise by `degrees`.
+    Vec2 tip(Vec2 hint, float degrees = 0.f) const {
+        const Vec2 t = point(data()["handTip"]);
+        const float r = degrees * 3.14159265f / 180.f;
+        return hint +
+               Vec2{t.x * std::cos(r) + t.y * std::sin(r), -t.x * std::sin(r) + t.y * std::cos(r)};
+    }
+    static const json& data() { return contract()[GetParam()]; }
 
     Opened level_;
 };
 
-TEST_F(Level1, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
+TEST_P(Level, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
     for (const auto& t : data()["tools"]) {
         SCOPED_TRACE(t["node"].get<std::string>());
         level_.show(t["frame"]);
@@ -243,7 +251,7 @@ TEST_F(Level1, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
 
 // After a return the code puts a thing back (a tool at home, or at its guard position after the
 // top band) and replays its attention loop: the loop must not move it again.
-TEST_F(Level1, AttentionLoopsLeaveAReturnedThingWhereTheCodePutIt) {
+TEST_P(Level, AttentionLoopsLeaveAReturnedThingWhereTheCodePutIt) {
     const auto stays = [this](Node* n, Vec2 at, const std::string& loop) {
         const TimelineAnimation* a = level_.timeline->findAnimation(loop);
         ASSERT_NE(a, nullptr) << loop;
@@ -266,7 +274,7 @@ TEST_F(Level1, AttentionLoopsLeaveAReturnedThingWhereTheCodePutIt) {
     }
 }
 
-TEST_F(Level1, ItemsWaitAwayFromTheirTargetAndTheHandPointsIntoIt) {
+TEST_P(Level, ItemsWaitAwayFromTheirTargetAndTheHandPointsIntoIt) {
     for (const auto& f : data()["families"]) {
         const auto& items = f["items"];
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -289,28 +297,35 @@ TEST_F(Level1, ItemsWaitAwayFromTheirTargetAndTheHandPointsIntoIt) {
             EXPECT_TRUE(target->getWorldBoundingBox().containsPoint(tip(at)));
         }
     }
+    // A press button is on screen once its stage has offered it, with the hand pointing into it.
     for (const auto& p : data()["presses"]) {
+        SCOPED_TRACE(p.dump());
         level_.show(p["after"]);
-        EXPECT_TRUE(node(p["node"])->getWorldBoundingBox().containsPoint(tip(point(p["hint"]))))
-            << p["node"];
+        Node* button = node(p["node"]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(shown(button) && inside(kScreen, button->getWorldBoundingBox()));
+        if (p.contains("hint")) {
+            EXPECT_TRUE(button->getWorldBoundingBox().containsPoint(
+                tip(point(p["hint"]), p.value("turn", 0.f))));
+        }
     }
 }
 
-TEST_F(Level1, ThePickerLeavesEveryDropSpotClear) {
+TEST_P(Level, ThePickerLeavesEveryDropSpotClear) {
     level_.show("dressUpScreenCome");
     Node* grid = node("grid");
     ASSERT_NE(grid, nullptr);
-    const Size small = TextureCache::instance().get("level1/item_0/small/1.png")->size;
+    const Size small = TextureCache::instance().get(GetParam() + "/item_0/small/1.png")->size;
     for (const auto& slot : data()["decoration"]["slots"]) {
         const Vec2 c = grid->convertToWorldSpace(point(slot));
         const Rect box{c.x - small.width / 2, c.y - small.height / 2, small.width, small.height};
         EXPECT_TRUE(inside(kScreen, box));
-        for (int k = 1; k <= 4; ++k)
-            EXPECT_FALSE(
-                node("rect" + std::to_string(k))->getWorldBoundingBox().intersectsRect(box))
-                << "rect" << k;
+        for (int k = 1; Node* rect = node("rect" + std::to_string(k)); ++k)
+            EXPECT_FALSE(rect->getWorldBoundingBox().intersectsRect(box)) << "rect" << k;
     }
     EXPECT_TRUE(kScreen.containsPoint(point(data()["decoration"]["park"])));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2"));
 
 }  // namespace

@@ -1,0 +1,89 @@
+"""Pieces every room's scene file is built from: full-screen close-ups that zoom out of a spot
+of the room, rub tools riding in holders, family items that pulse and move into their target,
+things sliding in from the side, and the decoration screen coming in and going away.
+
+They write tracks of one `Timeline`; a room module lays its stages out with them in the order
+it plays them, each around its held frames."""
+
+from .layout import node, sprite
+
+SCREEN = (960, 640)
+OFF_LEFT = -160
+OFF_RIGHT = 1120
+HOLDER_OFF = -1100  # a holder this far left keeps its tool off the screen
+
+
+def panel(name, at, background, title, children):
+    """A close-up: small and hidden at `at` until zoomed in; zoomed in it fills the screen, so its
+    children sit in design space."""
+    return node(name, at, size=SCREEN, anchor=(0.5, 0.5), scale=0.15, visible=False,
+                children=[sprite(name + "Bg", background, (480, 320)),
+                          sprite(name + "Title", title, (480, 590))] + children)
+
+
+def zoom_in(t, name, at, start, end):
+    t.visible(name).key(0, False).key(start, True)
+    t.pos(name).key(0, at).tween(start, end, (480, 320))
+    t.scale(name).key(0, 0.15).tween(start, end, 1)
+
+
+def zoom_out(t, name, at, start, end):
+    t.pos(name).tween(start, end, at)
+    t.scale(name).tween(start, end, 0.15)
+    t.visible(name).key(end, False)
+
+
+def holder(tool, picture, home):
+    """A rub tool in its holder: the code owns the tool's own position (home after a return, or
+    wherever a stage sends it), so tracks only ever move the holder."""
+    return node(tool + "Holder", (HOLDER_OFF, 0), children=[sprite(tool, picture, home)])
+
+
+def slide_holder(t, tool, come=None, go=None, away=(HOLDER_OFF, 60)):
+    track = t.pos(tool + "Holder")
+    if not track.keys:
+        track.key(0, (HOLDER_OFF, 0))
+    if come:
+        track.tween(*come, (0, 0))
+    if go:
+        track.tween(*go, away)
+
+
+def rub_tool(t, tool, held, attention, come=True, go=True, go_name=None):
+    """Slides in to its home, pulses there (held in the middle of the pulse), slides out."""
+    slide_holder(t, tool, come=t.anim(tool + "Come", held - 70, held - 31) if come else None)
+    t.pulse(f"{tool}Holder/{tool}", *t.anim(attention, held - 30, held + 29))
+    if go:
+        slide_holder(t, tool, go=t.anim(go_name or tool + "Go", held + 30, held + 69))
+
+
+def family_item(t, prefix, item, number, held, into, above=60, move_frames=40, move_name=None,
+                ani_name=None):
+    """An item's attention pulse around its held frame, then its move: it appears `above` the
+    place it goes into and drops in. Returns the move's (start, end)."""
+    ani = t.anim(ani_name or f"{prefix}Ani{number}", held - 30, held + 29)
+    t.pulse(item, *ani, peak=1.15)
+    move = t.anim(move_name or f"{prefix}Move{number}", held + 30, held + 29 + move_frames)
+    t.pos(item).tween(move[0], move[0] + 30, into, start=(into[0], into[1] + above))
+    return move
+
+
+def slide_in(t, path, home, start, end, side=OFF_RIGHT):
+    """A thing that comes in from the side to its home (its track starts there at frame 0)."""
+    t.pos(path).key(0, (side, home[1])).tween(start, end, home)
+
+
+def decoration_screen(t, come, go, buttons, button_y, button_off_y, grid, grid_off, rects):
+    """The category buttons drop in, the picker slides in and the drop spots fade in; `go` puts
+    them away again for the finished room."""
+    for k, x in enumerate(buttons):
+        b = f"btn{k + 1}"
+        t.pos(b).key(0, (x, button_off_y)).tween(come[0] + 8 * k, come[0] + 8 * k + 24, (x, button_y))
+    t.pos("grid").key(0, grid_off).tween(come[0] + 20, come[1], grid)
+    for k in range(rects):
+        t.opacity(f"rect{k + 1}").key(0, 0).tween(come[0] + 30, come[1], 255)
+    for k, x in enumerate(buttons):
+        t.pos(f"btn{k + 1}").tween(go[0], go[0] + 30, (x, button_off_y))
+    t.pos("grid").tween(go[0], go[0] + 30, grid_off)
+    for k in range(rects):
+        t.opacity(f"rect{k + 1}").tween(go[0], go[0] + 20, 0)
