@@ -217,6 +217,13 @@ SOUNDS = {
     "sounds/level1/speaking/popup-come.mp3": say("Oh no!"),
     "sounds/popUp/1.mp3": say("This room is so messy! Let's clean it up together."),
     "sounds/level1/speaking/dustBin.mp3": say("Put the toys into the basket!"),
+    # level 2
+    "sounds/level2/speaking/start.mp3": say("Hello! What a messy kitchen! Let's clean it up."),
+    "sounds/level1/saw.mp3": fx("saw", seconds=3.333),
+    "sounds/level1/hammer.mp3": fx("hammer", hits=4),
+    "sounds/level1/drop.mp3": fx("liquid", seconds=2.0),
+    "sounds/level1/tab.mp3": fx("spray", seconds=2.5),
+    "sounds/tool/drop.mp3": fx("pour", seconds=3.333, grain=900),
 }
 SOUNDS.update({f"sounds/expressions/{i}.mp3": say(t, pitch=80) for i, t in enumerate(CHEERS)})
 SOUNDS.update({f"sounds/DressUp/speaking/{i + 1}.mp3": say(t) for i, t in enumerate(DECORATION)})
