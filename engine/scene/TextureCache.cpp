@@ -28,7 +28,16 @@ std::shared_ptr<Texture> TextureCache::get(std::string_view name) {
     } else {
         int w = 0, h = 0, comp = 0;
         if (stbi_info(tex->path.c_str(), &w, &h, &comp)) {
-            tex->size = {static_cast<float>(w), static_cast<float>(h)};
+            if (w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels) {
+                tex->size = {static_cast<float>(w), static_cast<float>(h)};
+            } else {
+                // Left without a path, it is drawn as missing and never decoded.
+                if (reported.insert(key).second)
+                    log("IMAGE: [%s] is %d x %d pixels, over the limit of %d a side and %lld in "
+                        "all: drawn as missing",
+                        tex->path.c_str(), w, h, kMaxSide, kMaxPixels);
+                tex->path.clear();
+            }
         } else if (reported.insert(key).second) {
             log("IMAGE: [%s] is not a readable image: %s", tex->path.c_str(),
                 stbi_failure_reason());

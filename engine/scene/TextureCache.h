@@ -23,8 +23,12 @@ class TextureCache {
     static TextureCache& instance();
 
     // The texture for an asset name; a missing or unreadable file gives a texture with empty
-    // path and zero size, logged once per name.
+    // path and zero size, logged once per name. So does a picture whose decoded size would pass
+    // the bounds below: a downloaded file of a few kilobytes can claim gigabytes of pixels.
     std::shared_ptr<Texture> get(std::string_view name);
+
+    static constexpr int kMaxSide = 8192;                     // pixels, either side
+    static constexpr long long kMaxPixels = 4096LL * 4096LL;  // 64 MiB as RGBA
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
 
