@@ -1,8 +1,12 @@
 #include "engine/scene/ParticleSystem.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/assets/FileUtils.h"
@@ -23,61 +27,110 @@ std::string_view elementAfter(std::string_view text, std::size_t from, std::size
     *end = stop;
     return text.substr(close + 1, stop - close - 1);
 }
+
+// The value as a number, or nothing when it is not wholly one or not finite.
+std::optional<double> plistNumber(const std::string& value) {
+    const char* begin = value.c_str();
+    while (std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin) return std::nullopt;
+    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// The text as one line of reasonable length, for a log line.
+std::string shown(std::string_view value) {
+    std::string out;
+    for (char c : value.substr(0, 40))
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    if (value.size() > 40) out += "...";
+    return out;
+}
 }  // namespace
 
-ParticleSettings ParticleSettings::fromPlist(std::string_view text) {
+ParticleSettings ParticleSettings::fromPlist(std::string_view text, std::string* problem) {
     ParticleSettings s;
+    std::string unusable;  // the first value that spoils the file
+    std::string capped;
     std::size_t pos = 0;
     int r = s.color.r, g = s.color.g, b = s.color.b;
+    auto channel = [](double c) { return static_cast<int>(std::clamp(c, 0.0, 1.0) * 255.0); };
     while ((pos = text.find("<key>", pos)) != std::string_view::npos) {
         const auto keyEnd = text.find("</key>", pos);
         if (keyEnd == std::string_view::npos) break;
         const std::string_view key = text.substr(pos + 5, keyEnd - pos - 5);
         std::size_t valueEnd = keyEnd + 6;
         const std::string value(elementAfter(text, keyEnd + 6, &valueEnd));
-        const double v = std::atof(value.c_str());
-        if (key == "maxParticles")
-            s.maxParticles = std::max(1, static_cast<int>(v));
-        else if (key == "duration")
-            s.duration = v;
-        else if (key == "particleLifespan")
-            s.lifespan = std::max(0.05, v);
-        else if (key == "speed")
-            s.speed = static_cast<float>(v);
-        else if (key == "speedVariance")
-            s.speedVariance = static_cast<float>(v);
-        else if (key == "angle")
-            s.angle = static_cast<float>(v);
-        else if (key == "angleVariance")
-            s.angleVariance = static_cast<float>(v);
-        else if (key == "startParticleSize")
-            s.startSize = static_cast<float>(v);
-        else if (key == "finishParticleSize")
-            s.endSize = static_cast<float>(v);
-        else if (key == "startColorRed")
-            r = static_cast<int>(v * 255.0);
-        else if (key == "startColorGreen")
-            g = static_cast<int>(v * 255.0);
-        else if (key == "startColorBlue")
-            b = static_cast<int>(v * 255.0);
-        else if (key == "textureFileName")
-            s.texture = value;
         pos = valueEnd;
+        if (key == "textureFileName") {
+            s.texture = value;
+            continue;
+        }
+        static constexpr std::string_view numeric[] = {
+            "maxParticles",       "duration",      "particleLifespan", "speed",
+            "speedVariance",      "angle",         "angleVariance",    "startParticleSize",
+            "finishParticleSize", "startColorRed", "startColorGreen",  "startColorBlue"};
+        if (std::find(std::begin(numeric), std::end(numeric), key) == std::end(numeric)) continue;
+        const auto number = plistNumber(value);
+        const bool isFloat = key != "maxParticles" && key != "duration" &&
+                             key != "particleLifespan" && key.rfind("startColor", 0) != 0;
+        if (!number || (isFloat && std::fabs(*number) > FLT_MAX)) {
+            if (unusable.empty())
+                unusable = "\"" + std::string(key) + "\" is \"" + shown(value) +
+                           "\", not a number this program can use; using a plain emitter";
+            continue;
+        }
+        const double v = *number;
+        if (key == "maxParticles") {
+            if (v > kMaxParticles)
+                capped = "\"maxParticles\" " + shown(value) + " is over the limit of " +
+                         std::to_string(kMaxParticles) + "; using " + std::to_string(kMaxParticles);
+            s.maxParticles = static_cast<int>(std::clamp(v, 1.0, double{kMaxParticles}));
+        } else if (key == "duration") {
+            s.duration = v;
+        } else if (key == "particleLifespan") {
+            s.lifespan = std::max(0.05, v);
+        } else if (key == "speed") {
+            s.speed = static_cast<float>(v);
+        } else if (key == "speedVariance") {
+            s.speedVariance = static_cast<float>(v);
+        } else if (key == "angle") {
+            s.angle = static_cast<float>(v);
+        } else if (key == "angleVariance") {
+            s.angleVariance = static_cast<float>(v);
+        } else if (key == "startParticleSize") {
+            s.startSize = static_cast<float>(v);
+        } else if (key == "finishParticleSize") {
+            s.endSize = static_cast<float>(v);
+        } else if (key == "startColorRed") {
+            r = channel(v);
+        } else if (key == "startColorGreen") {
+            g = channel(v);
+        } else {
+            b = channel(v);
+        }
     }
-    auto clampByte = [](int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); };
-    s.color = {clampByte(r), clampByte(g), clampByte(b)};
+    if (problem) *problem = unusable.empty() ? capped : unusable;
+    if (!unusable.empty()) return ParticleSettings{};
+    s.color = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+               static_cast<std::uint8_t>(b)};
     return s;
 }
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
     ParticleSettings settings;
+    static std::unordered_set<std::string> reported;
     if (auto text = FileUtils::instance().readText(file)) {
-        settings = ParticleSettings::fromPlist(*text);
-    } else {
-        static std::unordered_set<std::string> reported;
-        if (reported.emplace(file).second)
-            log("PARTICLES: [%.*s] not found; using a plain emitter", static_cast<int>(file.size()),
-                file.data());
+        std::string problem;
+        settings = ParticleSettings::fromPlist(*text, &problem);
+        if (!problem.empty() && reported.emplace(file).second)
+            log("PARTICLES: [%.*s] %s", static_cast<int>(file.size()), file.data(),
+                problem.c_str());
+    } else if (reported.emplace(file).second) {
+        log("PARTICLES: [%.*s] not found; using a plain emitter", static_cast<int>(file.size()),
+            file.data());
     }
     auto p = create(settings);
     p->file_ = std::string(file);
@@ -133,7 +186,9 @@ void ParticleSystem::update(double dt) {
     elapsed_ += dt;
     const double rate = settings_.maxParticles / settings_.lifespan;
     emitDebt_ += rate * dt;
-    while (emitDebt_ >= 1.0 && static_cast<int>(particles_.size()) < settings_.maxParticles) {
+    for (int emitted = 0; emitDebt_ >= 1.0 && emitted < ParticleSettings::kMaxEmittedPerUpdate &&
+                          static_cast<int>(particles_.size()) < settings_.maxParticles;
+         ++emitted) {
         emitOne();
         emitDebt_ -= 1.0;
     }

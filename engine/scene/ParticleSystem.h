@@ -28,13 +28,22 @@ struct ParticleSettings {
     Color3B color{255, 230, 120};
     std::string texture;  // image name, may be empty (drawn as squares)
 
-    // Reads the keys it knows from a plist dictionary; unknown keys are ignored.
-    static ParticleSettings fromPlist(std::string_view text);
+    // Live particles of one emitter at most, and new ones in one update: a file asking for
+    // millions would take gigabytes and seconds per frame.
+    static constexpr int kMaxParticles = 2000;
+    static constexpr int kMaxEmittedPerUpdate = 500;
+
+    // Reads the keys it knows from a plist dictionary; unknown keys are ignored. A value that
+    // is not a number this program can use (not a number, infinite, past a float's range)
+    // gives the default settings, and `problem` says which key held what; a count above
+    // kMaxParticles is capped, which `problem` also tells. `problem` stays empty otherwise.
+    static ParticleSettings fromPlist(std::string_view text, std::string* problem = nullptr);
 };
 
 class ParticleSystem : public Node {
   public:
-    // A missing or unreadable file gives an emitter with default settings (logged once).
+    // A missing or unreadable file, or one with a bad number, gives an emitter with default
+    // settings (logged once, naming the file and the value).
     static std::shared_ptr<ParticleSystem> create(std::string_view file);
     static std::shared_ptr<ParticleSystem> create(const ParticleSettings& settings);
 
@@ -43,6 +52,7 @@ class ParticleSystem : public Node {
     bool isActive() const { return active_; }
     const std::string& getFile() const { return file_; }
     const ParticleSettings& settings() const { return settings_; }
+    std::size_t particleCount() const { return particles_.size(); }
 
     void onEnter() override;
     void update(double dt) override;
