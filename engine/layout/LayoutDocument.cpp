@@ -4,6 +4,7 @@
 #include "engine/layout/LayoutDocument.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kMaxDepth = 100;
+// Frames per second of a timeline: beyond this a frame number overflows within minutes.
+constexpr double kMaxFps = 1000.0;
 
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -48,17 +51,23 @@ int frameNumber(const json& object, const char* key) {
     return n && *n >= 0 ? *n : -1;
 }
 
-bool readPair(const json& v, float& a, float& b) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    a = v[0].get<float>();
-    b = v[1].get<float>();
+// A number that fits a float: JSON allows 1e300, which would become infinity in a position.
+bool readFloat(const json& v, float& out) {
+    const auto d = number(v);
+    if (!d || !(std::fabs(*d) <= FLT_MAX)) return false;
+    out = static_cast<float>(*d);
     return true;
+}
+
+bool readPair(const json& v, float& a, float& b) {
+    return v.is_array() && v.size() == 2 && readFloat(v[0], a) && readFloat(v[1], b);
 }
 
 // A number, or a pair of numbers for x and y.
 bool readScale(const json& v, float& sx, float& sy) {
     if (v.is_number()) {
-        sx = sy = v.get<float>();
+        if (!readFloat(v, sx)) return false;
+        sy = sx;
         return true;
     }
     return readPair(v, sx, sy);
@@ -139,8 +148,7 @@ class NodeReader {
             n.present |= kFieldScale;
         }
         if (const json* v = field(j, "rotation")) {
-            if (!v->is_number()) return fail(where, "\"rotation\" must be a number");
-            n.rotation = v->get<float>();
+            if (!readFloat(*v, n.rotation)) return fail(where, "\"rotation\" must be a number");
             n.present |= kFieldRotation;
         }
         if (const json* v = field(j, "opacity")) {
@@ -161,8 +169,7 @@ class NodeReader {
             n.present |= kFieldZ;
         }
         if (const json* v = field(j, "globalZ")) {
-            if (!v->is_number()) return fail(where, "\"globalZ\" must be a number");
-            n.globalZ = v->get<float>();
+            if (!readFloat(*v, n.globalZ)) return fail(where, "\"globalZ\" must be a number");
             n.present |= kFieldGlobalZ;
         }
         if (const json* v = field(j, "tag")) {
@@ -232,7 +239,8 @@ class TimelineReader {
         if (!j.is_object()) return fail("\"timeline\" must be an object");
         if (const json* v = field(j, "fps")) {
             const auto fps = number(*v);
-            if (!fps || *fps <= 0.0) return fail("\"fps\" must be a number above 0");
+            if (!fps || *fps <= 0.0 || *fps > kMaxFps)
+                return fail("\"fps\" must be a number above 0 and at most 1000");
             t.fps = *fps;
         }
         if (const json* v = field(j, "animations")) {
@@ -327,9 +335,7 @@ class TimelineReader {
             case TrackProperty::Scale:
                 return readScale(v, kf.x, kf.y);
             case TrackProperty::Rotation:
-                if (!v.is_number()) return false;
-                kf.x = v.get<float>();
-                return true;
+                return readFloat(v, kf.x);
             case TrackProperty::Opacity:
                 return readOpacity(v, kf.x);
             case TrackProperty::Visible:
@@ -400,6 +406,13 @@ Parsed parse(std::string path, std::string_view text) {
         j = json::parse(text);
     } catch (const json::parse_error& e) {
         both(syntaxError(text, e));
+        return out;
+    } catch (const json::exception& e) {
+        // Valid syntax the parser still cannot hold, such as a number past a double's range.
+        std::string_view what = e.what();
+        if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
+            what = what.substr(bracket + 2);
+        both("invalid JSON: " + std::string(what));
         return out;
     }
     out.isJson = true;

@@ -241,6 +241,37 @@ TEST_F(LayoutTest, BadFilesGiveAnEmptyNodeAndOneLogLine) {
     }
 }
 
+// Valid JSON whose numbers the program cannot hold: the file's error, never a crash.
+TEST_F(LayoutTest, NumbersOutOfRangeAreTheFilesErrorWithOneLogLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"root": {"name": "r", "position": [1e400, 0]}})",
+         "invalid JSON: number overflow parsing '1e400'"},
+        {R"({"root": {"name": "r"}, "timeline": {"fps": -1e400}})",
+         "invalid JSON: number overflow parsing '-1e400'"},
+        {R"({"root": {"position": [1e39, 0]}})",
+         "the root node: \"position\" must be [x, y] numbers"},
+        {R"({"root": {"children": [{"name": "c", "size": [1, -1e300]}]}})",
+         "node \"c\": \"size\" must be [w, h] numbers"},
+        {R"({"root": {"scale": 1e300}})",
+         "the root node: \"scale\" must be a number or [sx, sy] numbers"},
+        {R"({"root": {"rotation": -1e39}})", "the root node: \"rotation\" must be a number"},
+        {R"({"root": {"globalZ": 1e300}})", "the root node: \"globalZ\" must be a number"},
+        {R"({"root": {"z": 1e300}})", "the root node: \"z\" must be a whole number"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        TempLayout file;
+        file.write(text);
+        clearLayoutCache();
+        LogCapture log;
+        auto n = loadLayout(file.path());
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->getName(), "");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], "LAYOUT: [" + file.path() + "] " + message);
+    }
+}
+
 TEST_F(LayoutTest, BrokenTimelineDoesNotSpoilTheTree) {
     LogCapture log;
     auto root = loadLayout("bad_timeline.csb");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -340,6 +342,33 @@ TEST_F(TimelineTest, BrokenFilesGiveAnEmptyTimelineThatIgnoresCalls) {
         EXPECT_EQ(tl->getCurrentFrame(), 0);
         EXPECT_EQ(log.lines().size(), 1u) << "calls on an empty timeline say nothing more";
     }
+}
+
+// Numbers a timeline cannot run on: a frame rate that overflows the frame count, key values
+// that do not fit a float.
+TEST_F(TimelineTest, NumbersOutOfRangeMakeTheTimelineUnusableWithOneLogLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"fps": 1e300})", "\"fps\" must be a number above 0 and at most 1000"},
+        {R"({"fps": 1000.5})", "\"fps\" must be a number above 0 and at most 1000"},
+        {R"({"tracks": [{"node": "", "property": "rotation", "keys": [{"frame": 0, "value": 1e39}]}]})",
+         "track 0 (node \"\", \"rotation\"), key 0: \"value\" must be a number"},
+        {R"({"tracks": [{"property": "position", "keys": [{"frame": 0, "value": [0, 1e300]}]}]})",
+         "track 0 (node \"\", \"position\"), key 0: \"value\" must be [x, y] numbers"},
+        {R"({"tracks": [{"property": "scale", "keys": [{"frame": 1e300, "value": 1}]}]})",
+         "track 0 (node \"\", \"scale\"), key 0: \"frame\" must be a whole number >= 0"},
+    };
+    const std::string path = ::testing::TempDir() + "bk_timeline_numbers.csb";
+    for (const auto& [timeline, message] : cases) {
+        SCOPED_TRACE(timeline);
+        std::ofstream(path) << R"({"root": {"name": "r"}, "timeline": )" << timeline << "}";
+        clearLayoutCache();
+        LogCapture log;
+        auto tl = loadTimeline(path);
+        EXPECT_FALSE(tl->isLoaded());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], "LAYOUT: [" + path + "] " + message);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(TimelineTest, FileWithoutATimelineHasNoAnimations) {
