@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/net/Url.h"
 
 namespace engine {
 
@@ -16,11 +17,23 @@ bool UrlOpener::isAllowedScheme(std::string_view url) {
     return scheme == "http" || scheme == "https" || scheme == "market";
 }
 
+bool UrlOpener::hasUnsafeByte(std::string_view url) {
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 bool UrlOpener::open(std::string_view url) {
     trace::emit("url", {{"url", url}});
+    const std::string shown = net::printableUrl(url);
     if (!isAllowedScheme(url)) {
-        log("URL: refused to open \"%.*s\": only http, https and market links are opened",
-            static_cast<int>(url.size()), url.data());
+        log("URL: refused to open \"%s\": only http, https and market links are opened",
+            shown.c_str());
+        return false;
+    }
+    // A browser would read a space or a line break as the end of the link, or worse.
+    if (hasUnsafeByte(url)) {
+        log("URL: refused to open \"%s\": it holds a space or a control character", shown.c_str());
         return false;
     }
     return openAllowed(std::string(url));

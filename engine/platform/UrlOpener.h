@@ -12,10 +12,12 @@ class UrlOpener {
     virtual ~UrlOpener() = default;
 
     // Traces a "url" event, then refuses (one log line, false) any scheme but http, https
-    // and market; otherwise the backend opens it.
+    // and market, and any link holding a space, a control character or DEL; otherwise the
+    // backend opens it.
     bool open(std::string_view url);
 
     static bool isAllowedScheme(std::string_view url);
+    static bool hasUnsafeByte(std::string_view url);
 
   protected:
     virtual bool openAllowed(const std::string& url) = 0;

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Links,
     ::testing::Values(
         LinkCase{"https://example.com/page?a=1&b=2", "https://example.com/page?a=1&b=2"},
-        LinkCase{"http://example.com/x;touch pwned;$(touch pwned) `touch pwned` 'q'",
-                 "http://example.com/x;touch pwned;$(touch pwned) `touch pwned` 'q'"},
+        LinkCase{"http://example.com/x;touch${IFS}pwned;$(touch${IFS}pwned)`touch${IFS}pwned`'q'",
+                 "http://example.com/x;touch${IFS}pwned;$(touch${IFS}pwned)`touch${IFS}pwned`'q'"},
         LinkCase{"market://details?id=com.tamblor.brightkeep",
                  "https://play.google.com/store/apps/details?id=com.tamblor.brightkeep"},
         LinkCase{"MARKET://details?id=x.y", "https://play.google.com/store/apps/details?id=x.y"},
@@ -71,9 +71,13 @@ TEST_F(UrlOpening, OtherSchemesAreRefusedWithoutStartingAnything) {
     LogCapture logs;
     EXPECT_FALSE(opener.open("file:///etc/passwd"));
     EXPECT_FALSE(opener.open("javascript:alert(1)"));
+    // Spaces and line breaks would split the link for whatever the browser hands it to.
+    EXPECT_FALSE(opener.open("http://example.com/x;touch pwned;$(touch pwned) `touch pwned`"));
+    EXPECT_FALSE(opener.open("https://example.com/\n--new-window"));
     opener.waitForChildren();
     EXPECT_TRUE(arguments().empty());
-    EXPECT_EQ(logs.lines().size(), 2u);
+    EXPECT_EQ(logs.lines().size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(dir() / "pwned"));
 }
 
 TEST_F(UrlOpening, AMissingBrowserProgramIsOneLogLine) {
