@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/layout/Layout.h"
 #include "engine/layout/LayoutFixture.h"
 #include "engine/scene/Sprite.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -357,7 +357,8 @@ TEST_F(TimelineTest, NumbersOutOfRangeMakeTheTimelineUnusableWithOneLogLine) {
         {R"({"tracks": [{"property": "scale", "keys": [{"frame": 1e300, "value": 1}]}]})",
          "track 0 (node \"\", \"scale\"), key 0: \"frame\" must be a whole number >= 0"},
     };
-    const std::string path = ::testing::TempDir() + "bk_timeline_numbers.csb";
+    test::TempFolder dir("bk-timeline");
+    const std::string path = dir.file("numbers.csb");
     for (const auto& [timeline, message] : cases) {
         SCOPED_TRACE(timeline);
         std::ofstream(path) << R"({"root": {"name": "r"}, "timeline": )" << timeline << "}";
@@ -368,7 +369,6 @@ TEST_F(TimelineTest, NumbersOutOfRangeMakeTheTimelineUnusableWithOneLogLine) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0], "LAYOUT: [" + path + "] " + message);
     }
-    std::filesystem::remove(path);
 }
 
 TEST_F(TimelineTest, FileWithoutATimelineHasNoAnimations) {

@@ -2,15 +2,14 @@
 // line naming the file and the value); counts and per-update emission stay bounded.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
-namespace fs = std::filesystem;
 using engine::ParticleSettings;
 using engine::ParticleSystem;
 
@@ -27,21 +26,14 @@ std::string entry(const std::string& key, const std::string& type, const std::st
 class ParticleFileTest : public test::EngineTest {
   protected:
     std::string write(const std::string& text) {
-        const std::string name =
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(n_++);
-        fs::path p = fs::path(::testing::TempDir()) / ("bk_particles_" + name + ".plist");
+        const std::string p = dir_.file("p" + std::to_string(n_++) + ".plist");
         std::ofstream(p) << text;
-        written_.push_back(p);
-        return p.string();
-    }
-    void TearDown() override {
-        for (const auto& p : written_) fs::remove(p);
-        test::EngineTest::TearDown();
+        return p;
     }
 
   private:
     int n_ = 0;
-    std::vector<fs::path> written_;
+    test::TempFolder dir_{"bk-particles"};
 };
 
 struct BadNumber {

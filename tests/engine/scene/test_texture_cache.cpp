@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/scene/TextureCache.h"
+#include "support/TempFolder.h"
 
-namespace fs = std::filesystem;
 using engine::TextureCache;
 
 namespace {
@@ -40,24 +39,14 @@ struct SizeCase {
 
 class PictureBound : public ::testing::TestWithParam<SizeCase> {
   protected:
-    void SetUp() override {
-        TextureCache::instance().removeAllTextures();
-        // Each case may run in a process of its own, beside the others.
-        dir_ = fs::path(::testing::TempDir()) /
-               ("bk_texture_bound_" + std::to_string(GetParam().width) + "x" +
-                std::to_string(GetParam().height));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        TextureCache::instance().removeAllTextures();
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { TextureCache::instance().removeAllTextures(); }
+    void TearDown() override { TextureCache::instance().removeAllTextures(); }
     std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path p = dir_ / name;
+        const std::string p = dir_.file(name);
         std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
+        return p;
     }
-    fs::path dir_;
+    test::TempFolder dir_{"bk-texture"};
 };
 
 TEST_P(PictureBound, SizesOverTheBoundAreRefusedWithOneLineNamingTheFile) {
