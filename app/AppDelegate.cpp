@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
-#include "app/Settings.h"
-#include "app/Splash.h"
+#include "base/Settings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/director/Director.h"
 #include "promotion/Promotion.h"
+#include "ui/Splash.h"
 
 using namespace engine;
 

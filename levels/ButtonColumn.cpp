@@ -2,18 +2,16 @@
 
 #include <memory>
 
-#include "app/NodeUtil.h"
-#include "app/ScreenKit.h"
-#include "app/Settings.h"
+#include "base/Navigation.h"
+#include "base/NodeUtil.h"
+#include "base/ScreenKit.h"
+#include "base/Settings.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "levels/CleaningLevel.h"
-#include "levels/Levels.h"
-#include "progress/LevelUp.h"
 #include "promotion/GamePlay.h"
-#include "ui/GamePlaySceneSelection.h"
 
 using namespace engine;
 
@@ -64,7 +62,7 @@ void ButtonColumn::goHome() {
     music.playEffect(kSelectionSound);
     settings::setHandPointerPosition(1);
     Director::instance().getEventDispatcher().removeAllEventListeners();
-    music.runWithInterScene(GamePlaySceneSelection::createScene());
+    music.runWithInterScene(navigation::levelSelection());
 }
 
 void ButtonColumn::goNext() {
@@ -73,7 +71,7 @@ void ButtonColumn::goNext() {
     level_.stopAllActions();
     music.stopAllEffect();
     music.playEffect(kSelectionSound);
-    music.runScene(createLevelScene(level_.definition().number + 1));
+    music.runScene(navigation::level(level_.definition().number + 1));
 }
 
 void ButtonColumn::openMoreGames() {
@@ -119,13 +117,10 @@ void ButtonColumn::onScreenShot() {
 void ButtonColumn::endOfLevel() {
     const LevelSpec& def = level_.definition();
     level_.music().playEffect("sounds/star-particles-2.mp3");
-    auto dialog = LevelUp::createLevelUp(nullptr, &level_, def.number);
-    if (!dialog) return;
+    const auto dialog = navigation::levelComplete(&level_, def.number, def.lastLevel);
+    if (!dialog.dialog) return;
     state_.moreGames->setVisible(false);
-    state_.moreGames = dialog->returnAppppromotion();
-    if (def.lastLevel) dialog->returncapture();
-    level_.addChild(dialog, 31);
-    dialog->showLevel();
+    state_.moreGames = dialog.promotion;
     state_.next->setScale(0.f);
     state_.home->setScale(0.f);
     state_.camera->setScale(0.f);

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/NodeUtil.h"
-#include "app/ScreenKit.h"
-#include "app/Settings.h"
+#include "base/NodeUtil.h"
+#include "base/ScreenKit.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

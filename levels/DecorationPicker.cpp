@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/NodeUtil.h"
+#include "base/NodeUtil.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/Factory.h"
+#include "base/Factory.h"
 #include "levels/CleaningLevel.h"
 
 template <class Level>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/NodeUtil.h"
+#include "base/NodeUtil.h"
 #include "engine/actions/Action.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/ParticleSystem.h"

@@ -1,18 +1,17 @@
 #include "progress/LevelUp.h"
 
-#include "app/Factory.h"
-#include "app/NodeUtil.h"
-#include "app/ScreenKit.h"
-#include "app/Settings.h"
+#include "base/Factory.h"
+#include "base/Navigation.h"
+#include "base/NodeUtil.h"
+#include "base/ScreenKit.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Menu.h"
-#include "levels/Levels.h"
 #include "promotion/GamePlay.h"
-#include "ui/MainMenu.h"
 
 using namespace engine;
 
@@ -104,7 +103,7 @@ void LevelUp::returncapture() {
 }
 
 void LevelUp::runSceneNumber(int level) {
-    if (auto scene = createLevelScene(level)) music_.runScene(scene);
+    if (auto scene = navigation::level(level)) music_.runScene(scene);
 }
 
 bool LevelUp::onTouchBegan(Touch& touch) {
@@ -114,7 +113,7 @@ bool LevelUp::onTouchBegan(Touch& touch) {
     auto& dispatcher = Director::instance().getEventDispatcher();
     if (game::hits(home_, p)) {
         dispatcher.removeAllEventListeners();
-        music_.runScene(MainMenu::createScene());
+        music_.runScene(navigation::mainMenu());
     } else if (game::hits(replay_, p)) {
         dispatcher.removeAllEventListeners();
         runSceneNumber(level_);

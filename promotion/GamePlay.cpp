@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/Factory.h"
-#include "app/NodeUtil.h"
-#include "app/Settings.h"
+#include "base/Factory.h"
+#include "base/NodeUtil.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"

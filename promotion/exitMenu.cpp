@@ -1,8 +1,8 @@
 #include "promotion/exitMenu.h"
 
-#include "app/Factory.h"
-#include "app/NodeUtil.h"
-#include "app/Settings.h"
+#include "base/Factory.h"
+#include "base/NodeUtil.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"

@@ -1,6 +1,6 @@
 #include "promotion/loadAd.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Geometry.h"
-#include "ui/Music.h"
+#include "base/Music.h"
 
 namespace engine {
 class Menu;

@@ -6,7 +6,7 @@
 
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
-#include "ui/Music.h"
+#include "base/Music.h"
 
 namespace engine {
 class Menu;

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app/Factory.h"
-#include "app/NodeUtil.h"
-#include "app/ScreenKit.h"
-#include "app/Settings.h"
+#include "base/Factory.h"
+#include "base/Navigation.h"
+#include "base/NodeUtil.h"
+#include "base/ScreenKit.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -13,10 +14,8 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "levels/Levels.h"
 #include "promotion/GamePlay.h"
 #include "promotion/exitMenu.h"
-#include "ui/MainMenu.h"
 
 using namespace engine;
 
@@ -137,7 +136,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch& touch) {
         stopAllActions();
         music_.stopAllEffect();
         music_.playEffect(kSelection);
-        music_.runScene(MainMenu::createScene());
+        music_.runScene(navigation::mainMenu());
         return false;
     }
     for (int n = 1; n <= kLevels; ++n) {
@@ -148,7 +147,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch& touch) {
             stopAllActions();
             music_.stopAllEffect();
             music_.playEffect(kSelection);
-            music_.runScene(createLevelScene(n));
+            music_.runScene(navigation::level(n));
             return false;
         }
     }

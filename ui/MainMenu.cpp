@@ -1,9 +1,10 @@
 #include "ui/MainMenu.h"
 
-#include "app/Factory.h"
-#include "app/NodeUtil.h"
-#include "app/ScreenKit.h"
-#include "app/Settings.h"
+#include "base/Factory.h"
+#include "base/Navigation.h"
+#include "base/NodeUtil.h"
+#include "base/ScreenKit.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -17,7 +18,6 @@
 #include "promotion/Root.h"
 #include "promotion/exitMenu.h"
 #include "promotion/qoAppsPolicy.h"
-#include "ui/GamePlaySceneSelection.h"
 
 using namespace engine;
 using game::hits;
@@ -206,7 +206,7 @@ bool MainMenu::onTouchBegan(Touch& touch) {
         music_.stopAllEffect();
         runAction(sequence({delayTime(1.5), callFunc([this] {
                                 music_.playEffect(kSelection);
-                                music_.runScene(GamePlaySceneSelection::createScene());
+                                music_.runScene(navigation::levelSelection());
                             })}));
         return false;
     }

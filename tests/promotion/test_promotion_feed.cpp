@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/net/CannedWeb.h"

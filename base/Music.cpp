@@ -1,6 +1,6 @@
-#include "ui/Music.h"
+#include "base/Music.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

@@ -1,4 +1,4 @@
-#include "app/ScreenKit.h"
+#include "base/ScreenKit.h"
 
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"

@@ -1,6 +1,6 @@
 // The settings table: composed key names, the defaults a fresh install reads, and values that
 // go in through a setter and come back through its getter.
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "base/Music.h"
 #include "engine/scene/Scene.h"
-#include "ui/Music.h"
 
 namespace engine {
 class Timeline;

@@ -1,13 +1,13 @@
-#include "app/Splash.h"
+#include "ui/Splash.h"
 
-#include "app/Factory.h"
-#include "app/Settings.h"
+#include "base/Factory.h"
+#include "base/Navigation.h"
+#include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/TextureCache.h"
-#include "ui/MainMenu.h"
 
 using namespace engine;
 
@@ -60,7 +60,7 @@ void Splash::makeLoad() {
             music_.enableSceneTouch();
             // Removed before the menu is built, so the menu's own listeners survive.
             Director::instance().getEventDispatcher().removeAllEventListeners();
-            music_.runScene(MainMenu::createScene());
+            music_.runScene(navigation::mainMenu());
         }),
     }));
 }

@@ -1,5 +1,5 @@
 // Composed key names and the store the accessors go through.
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include "engine/platform/Platform.h"
 
