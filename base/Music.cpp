@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Menu.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
-#include "engine/scene/Menu.h"
+#include "engine/widgets/Menu.h"
 
 using namespace engine;
 

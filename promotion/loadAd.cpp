@@ -4,8 +4,8 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/ProgressBar.h"
+#include "engine/widgets/Menu.h"
 #include "promotion/Root.h"
 
 using namespace engine;

@@ -6,8 +6,8 @@
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/Menu.h"
 #include "promotion/PromotionConfig.h"
 
 using namespace engine;

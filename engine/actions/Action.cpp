@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
-#include "engine/scene/ProgressBar.h"
+#include "engine/scene/ProgressTarget.h"
 
 namespace engine {
 
@@ -270,7 +270,7 @@ class ProgressTo final : public Interval {
     ProgressTo(double d, float to) : Interval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
-        bar_ = dynamic_cast<ProgressBar*>(t);
+        bar_ = dynamic_cast<ProgressTarget*>(t);
         from_ = bar_ ? bar_->getPercentage() : 0.f;
     }
     void update(double p) override {
@@ -279,7 +279,7 @@ class ProgressTo final : public Interval {
 
   private:
     float to_, from_ = 0.f;
-    ProgressBar* bar_ = nullptr;
+    ProgressTarget* bar_ = nullptr;
 };
 
 class Ease final : public Action {

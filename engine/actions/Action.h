@@ -65,7 +65,7 @@ ActionPtr fadeOut(double seconds);
 ActionPtr fadeTo(double seconds, std::uint8_t opacity);
 ActionPtr tintTo(double seconds, Color3B color);
 ActionPtr rotateTo(double seconds, float degrees);
-// The target must be a ProgressBar; percentage 0..100.
+// The target must be a ProgressTarget (a ProgressBar); percentage 0..100.
 ActionPtr progressTo(double seconds, float percentage);
 
 // --- easings wrapped around another action

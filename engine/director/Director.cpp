@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +16,14 @@ Director& Director::instance() {
 
 Director::Director() {
     trace::setClock([this] { return time_; });
+    Node::setActionHost(&actions_);
+    EventDispatcher::setForStage(&dispatcher_);
+    Scene::setStageSize(getVisibleSize());
+}
+
+Director::~Director() {
+    Node::setActionHost(nullptr);
+    EventDispatcher::setForStage(nullptr);
 }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
@@ -25,7 +32,7 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
         running_->onExit();
     }
     running_ = std::move(scene);
-    dispatcher_.beginScene();
+    dispatcher_.beginScene(running_.get());
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
 }
@@ -41,7 +48,7 @@ void Director::replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds) {
     running_ = std::move(scene);
     fadeDuration_ = fadeSeconds;
     fadeElapsed_ = 0.0;
-    dispatcher_.beginScene();
+    dispatcher_.beginScene(running_.get());
     running_->onEnter();
 }
 
@@ -64,7 +71,7 @@ void Director::stepFrame() {
     if (!animating_) return;
     // The clock reads the time this frame reaches, so what happens in it is stamped with it.
     time_ += interval_;
-    ActionManager::setInFrame(true);
+    actions_.setInFrame(true);
     // The fade advances before anything else, so one started during a frame counts from the
     // next and ends on the frame that completes its duration.
     if (outgoing_) {
@@ -73,13 +80,14 @@ void Director::stepFrame() {
     }
     runMainThreadTasks();
     deliverInput();
-    ActionManager::tick(interval_);
-    ActionManager::setInFrame(false);
+    actions_.tick(interval_);
+    actions_.setInFrame(false);
     ++frames_;
 }
 
 void Director::setDesignResolution(Size design, ResolutionPolicy) {
     design_ = design;
+    Scene::setStageSize(getVisibleSize());
 }
 
 Vec2 Director::convertToGL(Vec2 view) const {
@@ -158,10 +166,10 @@ void Director::reset() {
         running_.reset();
     }
     dispatcher_.removeAllEventListeners();
-    dispatcher_.beginScene();
+    dispatcher_.beginScene(nullptr);
     input_.clear();
     lastTouch_.clear();
-    ActionManager::reset();
+    actions_.reset();
     time_ = 0.0;
     frames_ = 0;
     animating_ = true;

@@ -1,6 +1,9 @@
 // Runs the stage: the running scene, fade transitions between scenes, the fixed frame
-// interval, queued input, and the virtual clock. One frame (stepFrame) does, in order:
-// posted main-thread tasks, queued input, actions and updates, then the transition.
+// interval, queued input, and the virtual clock. One frame (stepFrame) does, in order: the
+// transition, posted main-thread tasks, queued input, then actions and updates.
+// The layers below are handed what they need from here rather than reaching up: nodes get
+// the action manager and the stage size, the dispatcher the running scene, and menus the
+// dispatcher.
 #pragma once
 
 #include <deque>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/core/Geometry.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -80,9 +84,15 @@ class Director {
     // Delivers the queue now (the runner does this so each event is followed by a frame).
     void deliverInput();
     EventDispatcher& getEventDispatcher() { return dispatcher_; }
+    // The action host the director installs for every node.
+    ActionManager& getActionManager() { return actions_; }
 
     // Drops every scene, listener, queued input and registered action; time back to 0.
     void reset();
+
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
   private:
     Director();
@@ -98,6 +108,8 @@ class Director {
         Acceleration accel;
     };
 
+    // Declared before the scenes, so it outlives the nodes it steps.
+    ActionManager actions_;
     std::shared_ptr<Scene> running_;
     std::shared_ptr<Scene> outgoing_;
     double fadeDuration_ = 0.0;

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 
-#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
+EventDispatcher* g_stageDispatcher = nullptr;
+
 // Numbers every node under n in drawing order: later is drawn on top.
 void rankInDrawingOrder(Node* n, std::uint32_t& next);
 }  // namespace
+
+void EventDispatcher::setForStage(EventDispatcher* dispatcher) {
+    g_stageDispatcher = dispatcher;
+}
+
+EventDispatcher* EventDispatcher::forStage() {
+    return g_stageDispatcher;
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(
     const std::shared_ptr<EventListener>& l, Node* node) {
@@ -66,7 +74,8 @@ void EventDispatcher::setDrawRank(Node& n, std::uint32_t rank) {
     n.drawRank_ = rank;
 }
 
-void EventDispatcher::beginScene() {
+void EventDispatcher::beginScene(Node* scene) {
+    scene_ = scene;
     staleTouches_.insert(touchesDown_.begin(), touchesDown_.end());
     touchesDown_.clear();
 }
@@ -93,7 +102,7 @@ const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(
     if (out.size() < 2) return out;
     if (anySceneGraph) {
         std::uint32_t next = 1;
-        if (Node* scene = Director::instance().getRunningScene()) rankInDrawingOrder(scene, next);
+        if (scene_) rankInDrawingOrder(scene_, next);
     }
     // (band, primary, secondary): band 0 negative fixed, 1 scene graph, 2 positive fixed.
     // Scene-graph listeners go topmost first: higher global z, then later in drawing order.

@@ -2,6 +2,8 @@
 // listeners by priority (negative before the scene graph, positive after, lower first).
 // Listeners of nodes that are not on the running stage are skipped. Removing listeners from
 // inside a handler is safe: removed ones get nothing more, added ones wait for the next event.
+// Whoever runs the stage (the director) tells its dispatcher which scene is running, and
+// installs it as the stage's dispatcher for nodes that listen on their own (menus).
 #pragma once
 
 #include <deque>
@@ -14,6 +16,10 @@ namespace engine {
 
 class EventDispatcher {
   public:
+    // The dispatcher of the running stage; null until one is installed.
+    static void setForStage(EventDispatcher* dispatcher);
+    static EventDispatcher* forStage();
+
     void addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& l,
                                                 Node* node);
     // `priority` must not be 0 (0 means scene graph).
@@ -22,8 +28,9 @@ class EventDispatcher {
     void removeAllEventListeners();
     std::size_t listenerCount() const;
 
-    // A new running scene: touches still down from before act nowhere until lifted.
-    void beginScene();
+    // A new running scene (null: none), whose drawing order ranks scene-graph listeners.
+    // Touches still down from before act nowhere until lifted.
+    void beginScene(Node* scene);
     // This touch acts nowhere until it is lifted and put down again.
     void ignoreTouch(int id) {
         staleTouches_.insert(id);
@@ -43,6 +50,7 @@ class EventDispatcher {
     bool isLive(const EventListener& l) const;
     void purge();
 
+    Node* scene_ = nullptr;
     std::vector<std::shared_ptr<EventListener>> listeners_;
     std::deque<std::vector<std::shared_ptr<EventListener>>> orderBuffers_;
     std::vector<Touch> touchSet_;

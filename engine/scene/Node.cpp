@@ -4,30 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 std::uint64_t g_nextArrival = 1;
-
-struct Registry {
-    std::vector<std::weak_ptr<Node>> actionNodes;
-    std::vector<std::weak_ptr<Node>> updateNodes;
-};
-Registry& registry() {
-    static Registry r;
-    return r;
-}
+ActionHost* g_actionHost = nullptr;
 }  // namespace
-
-bool g_inFrame = false;
-
-struct Node::RunningAction {
-    ActionPtr action;
-    bool removed = false;
-    bool fresh = false;  // run during the current frame: first step in the next one
-};
 
 std::shared_ptr<Node> Node::create() {
     return std::make_shared<Node>();
@@ -224,20 +207,22 @@ Rect Node::getWorldBoundingBox() const {
 
 // --- actions
 
+void Node::setActionHost(ActionHost* host) {
+    g_actionHost = host;
+}
+
 void Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return;
-    action->startWithTarget(this);
-    actions_.push_back(
-        std::make_shared<RunningAction>(RunningAction{std::move(action), false, g_inFrame}));
-    if (!registeredForActions_) ActionManager::registerForActions(this);
+    if (!g_actionHost) {
+        log("Node::runAction: no action host is installed; the action on '%s' is dropped",
+            name_.c_str());
+        return;
+    }
+    g_actionHost->runAction(*this, std::move(action));
 }
 
 void Node::stopAllActions() {
-    for (auto& ra : actions_) {
-        ra->removed = true;
-        ra->action->stop();
-    }
-    actions_.clear();
+    if (g_actionHost && !actions_.empty()) g_actionHost->stopAllActions(*this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
@@ -245,75 +230,13 @@ std::size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::scheduleUpdate() {
-    if (!registeredForUpdate_) ActionManager::registerForUpdate(this);
-}
-
-void ActionManager::registerForActions(Node* node) {
-    node->registeredForActions_ = true;
-    registry().actionNodes.push_back(node->weak_from_this());
-}
-
-void ActionManager::registerForUpdate(Node* node) {
-    node->registeredForUpdate_ = true;
-    registry().updateNodes.push_back(node->weak_from_this());
-}
-
-void ActionManager::tick(double dt) {
-    Registry& reg = registry();
-    // Nodes registered during this tick wait for the next one.
-    const std::size_t count = reg.actionNodes.size();
-    // Reused from frame to frame, so a frame allocates only when something new is run.
-    static std::vector<std::shared_ptr<Node::RunningAction>> batch;
-    for (std::size_t i = 0; i < count && i < reg.actionNodes.size(); ++i) {
-        std::shared_ptr<Node> node = reg.actionNodes[i].lock();
-        if (!node || !node->running_ || node->actions_.empty()) continue;
-        batch.assign(node->actions_.begin(), node->actions_.end());
-        for (auto& ra : batch) {
-            if (ra->removed) continue;
-            if (ra->fresh) {
-                ra->fresh = false;
-                continue;
-            }
-            ra->action->step(dt);
-            if (!ra->removed && ra->action->isDone()) {
-                ra->removed = true;
-                auto& list = node->actions_;
-                list.erase(std::remove(list.begin(), list.end(), ra), list.end());
-            }
-        }
+    if (registeredForUpdate_) return;
+    if (!g_actionHost) {
+        log("Node::scheduleUpdate: no action host is installed; '%s' gets no updates",
+            name_.c_str());
+        return;
     }
-    batch.clear();
-    // Drop nodes that are gone or have nothing left to run.
-    std::erase_if(reg.actionNodes, [](const std::weak_ptr<Node>& w) {
-        auto n = w.lock();
-        if (n && n->actions_.empty()) n->registeredForActions_ = false;
-        return !n || n->actions_.empty();
-    });
-
-    const std::size_t updates = reg.updateNodes.size();
-    for (std::size_t i = 0; i < updates && i < reg.updateNodes.size(); ++i) {
-        std::shared_ptr<Node> node = reg.updateNodes[i].lock();
-        if (node && node->running_) node->update(dt);
-    }
-    std::erase_if(reg.updateNodes, [](const std::weak_ptr<Node>& w) { return w.expired(); });
-}
-
-void ActionManager::reset() {
-    Registry& reg = registry();
-    for (auto& w : reg.actionNodes)
-        if (auto n = w.lock()) n->registeredForActions_ = false;
-    for (auto& w : reg.updateNodes)
-        if (auto n = w.lock()) n->registeredForUpdate_ = false;
-    reg.actionNodes.clear();
-    reg.updateNodes.clear();
-}
-
-void ActionManager::setInFrame(bool inFrame) {
-    g_inFrame = inFrame;
-}
-
-bool ActionManager::inFrame() {
-    return g_inFrame;
+    g_actionHost->scheduleUpdate(*this);
 }
 
 }  // namespace engine

@@ -16,7 +16,22 @@ namespace engine {
 
 class Action;
 class Canvas;
+class Node;
 class PhysicsBody;
+
+// Runs the actions and per-frame updates of nodes. Whoever runs the stage installs one with
+// Node::setActionHost (the director installs its action manager), so the scene graph needs
+// nothing above it. A node keeps its own actions, which end with it; the host starts, steps
+// and stops them.
+class ActionHost {
+  public:
+    virtual void runAction(Node& node, std::shared_ptr<Action> action) = 0;
+    virtual void stopAllActions(Node& node) = 0;
+    virtual void scheduleUpdate(Node& node) = 0;
+
+  protected:
+    ~ActionHost() = default;
+};
 
 class Node : public std::enable_shared_from_this<Node> {
   public:
@@ -102,6 +117,7 @@ class Node : public std::enable_shared_from_this<Node> {
     Rect getWorldBoundingBox() const;
 
     // --- actions (they advance only while the node is on the running stage)
+    static void setActionHost(ActionHost* host);
     void runAction(std::shared_ptr<Action> action);
     void stopAllActions();
     std::size_t getNumberOfRunningActions() const;
@@ -144,6 +160,7 @@ class Node : public std::enable_shared_from_this<Node> {
     std::vector<Ptr> children_;
     std::shared_ptr<PhysicsBody> body_;
 
+    // Kept here for the action host, which alone knows what a running action holds.
     struct RunningAction;
     std::vector<std::shared_ptr<RunningAction>> actions_;
     bool registeredForActions_ = false;

@@ -5,11 +5,12 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/scene/ProgressTarget.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
 
-class ProgressBar : public Node {
+class ProgressBar : public Node, public ProgressTarget {
   public:
     enum class Type { Radial, Bar };
 
@@ -22,8 +23,8 @@ class ProgressBar : public Node {
     Vec2 getMidpoint() const { return midpoint_; }
     void setBarChangeRate(Vec2 r) { changeRate_ = r; }
     Vec2 getBarChangeRate() const { return changeRate_; }
-    void setPercentage(float p);  // clamped to 0..100
-    float getPercentage() const { return percentage_; }
+    void setPercentage(float p) override;  // clamped to 0..100
+    float getPercentage() const override { return percentage_; }
     Sprite* getSprite() const { return sprite_.get(); }
 
     // The shown part of the image in node space (what a bar of this percentage covers).

@@ -1,9 +1,19 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Trace.h"
-#include "engine/director/Director.h"
 
 namespace engine {
+namespace {
+Size g_stageSize;
+}  // namespace
+
+void Scene::setStageSize(Size size) {
+    g_stageSize = size;
+}
+
+Size Scene::stageSize() {
+    return g_stageSize;
+}
 
 std::shared_ptr<Scene> Scene::create() {
     return std::make_shared<Scene>();
@@ -16,7 +26,7 @@ std::shared_ptr<Scene> Scene::createWithPhysics() {
 }
 
 Scene::Scene() {
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(g_stageSize);
     setAnchorPoint({0.f, 0.f});
 }
 
@@ -31,7 +41,7 @@ std::shared_ptr<Layer> Layer::create() {
 }
 
 Layer::Layer() {
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(g_stageSize);
     setAnchorPoint({0.f, 0.f});
 }
 

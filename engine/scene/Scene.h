@@ -1,9 +1,11 @@
 // Scenes (the root of what is on stage, optionally with a physics world) and layers (a
-// full-screen node at the origin that game screens derive from).
+// full-screen node at the origin that game screens derive from). Both take the stage size,
+// which whoever runs the stage (the director) keeps current.
 #pragma once
 
 #include <memory>
 
+#include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Physics.h"
 
@@ -14,6 +16,10 @@ class Scene : public Node {
     static std::shared_ptr<Scene> create();
     static std::shared_ptr<Scene> createWithPhysics();
     Scene();
+
+    // The visible area a new full-screen node (scene, layer, menu) covers.
+    static void setStageSize(Size size);
+    static Size stageSize();
 
     PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
     void onEnterTransitionDidFinish() override;

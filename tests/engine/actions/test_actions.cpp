@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ProgressBar.h"
 #include "support/EngineFixture.h"
@@ -94,6 +96,48 @@ TEST_F(Actions, ProgressToFillsABar) {
     EXPECT_NEAR(bar->getPercentage(), 50.f, 4.f);
     frames(15);
     EXPECT_EQ(bar->getPercentage(), 100.f);
+}
+
+// Any node that shows a percentage can be driven, not only the engine's bar.
+class Gauge final : public Node, public ProgressTarget {
+  public:
+    float getPercentage() const override { return value; }
+    void setPercentage(float p) override { value = p; }
+    float value = 20.f;
+};
+
+TEST_F(Actions, ProgressToDrivesAnyProgressTarget) {
+    auto s = stage();
+    auto gauge = std::make_shared<Gauge>();
+    s->addChild(gauge);
+    gauge->runAction(progressTo(1.0, 80.f));
+    frames(15);
+    EXPECT_NEAR(gauge->value, 50.f, 0.01f);
+    frames(15);
+    EXPECT_EQ(gauge->value, 80.f);
+}
+
+TEST_F(Actions, NodesRunTheirActionsOnTheInstalledHost) {
+    auto n = onStage();
+    ActionManager local;
+    Node::setActionHost(&local);
+    n->runAction(moveBy(1.0, {30, 0}));
+    Node::setActionHost(&Director::instance().getActionManager());
+    frames(30);  // the director steps its own manager, which does not hold this action
+    EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+    local.tick(0.5);
+    EXPECT_EQ(n->getPosition(), Vec2(15, 0));
+}
+
+TEST_F(Actions, WithoutAHostAnActionIsDroppedAndSaysSo) {
+    auto n = onStage();
+    n->setName("walker");
+    Node::setActionHost(nullptr);
+    LogCapture log;
+    n->runAction(moveBy(1.0, {0, 30}));
+    Node::setActionHost(&Director::instance().getActionManager());
+    EXPECT_TRUE(log.contains("no action host is installed; the action on 'walker' is dropped"));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(Actions, OffStageNodesDoNotAdvance) {

@@ -1,7 +1,8 @@
-#include "engine/scene/Menu.h"
+#include "engine/widgets/Menu.h"
 
-#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/Events.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ std::shared_ptr<Menu> Menu::create(std::vector<std::shared_ptr<MenuItemSprite>> 
 }
 
 Menu::Menu() {
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(Scene::stageSize());
     setAnchorPoint({0.f, 0.f});
 }
 
@@ -102,13 +103,14 @@ void Menu::onEnter() {
         if (tracked_) tracked_->setSelected(false);
         tracked_ = nullptr;
     };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
-                                                                                     this);
+    dispatcher_ = EventDispatcher::forStage();
+    if (dispatcher_) dispatcher_->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Menu::onExit() {
-    if (listener_) Director::instance().getEventDispatcher().removeEventListener(listener_);
+    if (listener_ && dispatcher_) dispatcher_->removeEventListener(listener_);
     listener_.reset();
+    dispatcher_ = nullptr;
     tracked_ = nullptr;
     Node::onExit();
 }

@@ -1,5 +1,6 @@
 // Tappable image items grouped in a menu: an item's handler runs when a touch that began on
-// it ends on it. A disabled or hidden menu takes no touches.
+// it ends on it. A disabled or hidden menu takes no touches. A menu covers the stage and
+// listens through the stage's dispatcher while it is on stage.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class EventDispatcher;
 class TouchOneByOneListener;
 
 class MenuItemSprite : public Node {
@@ -52,6 +54,7 @@ class Menu : public Node {
     bool enabled_ = true;
     MenuItemSprite* tracked_ = nullptr;
     std::shared_ptr<TouchOneByOneListener> listener_;
+    EventDispatcher* dispatcher_ = nullptr;  // where listener_ was added
 };
 
 }  // namespace engine

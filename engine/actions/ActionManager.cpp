@@ -1,0 +1,86 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+struct Node::RunningAction {
+    ActionPtr action;
+    bool removed = false;
+    bool fresh = false;  // run during the current frame: first step in the next one
+};
+
+void ActionManager::runAction(Node& node, std::shared_ptr<Action> action) {
+    if (!action) return;
+    action->startWithTarget(&node);
+    node.actions_.push_back(std::make_shared<Node::RunningAction>(
+        Node::RunningAction{std::move(action), false, inFrame_}));
+    if (!node.registeredForActions_) {
+        node.registeredForActions_ = true;
+        actionNodes_.push_back(node.weak_from_this());
+    }
+}
+
+void ActionManager::stopAllActions(Node& node) {
+    for (auto& ra : node.actions_) {
+        ra->removed = true;
+        ra->action->stop();
+    }
+    node.actions_.clear();
+}
+
+void ActionManager::scheduleUpdate(Node& node) {
+    if (node.registeredForUpdate_) return;
+    node.registeredForUpdate_ = true;
+    updateNodes_.push_back(node.weak_from_this());
+}
+
+void ActionManager::tick(double dt) {
+    // Nodes registered during this tick wait for the next one.
+    const std::size_t count = actionNodes_.size();
+    for (std::size_t i = 0; i < count && i < actionNodes_.size(); ++i) {
+        std::shared_ptr<Node> node = actionNodes_[i].lock();
+        if (!node || !node->running_ || node->actions_.empty()) continue;
+        batch_.assign(node->actions_.begin(), node->actions_.end());
+        for (auto& ra : batch_) {
+            if (ra->removed) continue;
+            if (ra->fresh) {
+                ra->fresh = false;
+                continue;
+            }
+            ra->action->step(dt);
+            if (!ra->removed && ra->action->isDone()) {
+                ra->removed = true;
+                auto& list = node->actions_;
+                list.erase(std::remove(list.begin(), list.end(), ra), list.end());
+            }
+        }
+    }
+    batch_.clear();
+    // Drop nodes that are gone or have nothing left to run.
+    std::erase_if(actionNodes_, [](const std::weak_ptr<Node>& w) {
+        auto n = w.lock();
+        if (n && n->actions_.empty()) n->registeredForActions_ = false;
+        return !n || n->actions_.empty();
+    });
+
+    const std::size_t updates = updateNodes_.size();
+    for (std::size_t i = 0; i < updates && i < updateNodes_.size(); ++i) {
+        std::shared_ptr<Node> node = updateNodes_[i].lock();
+        if (node && node->running_) node->update(dt);
+    }
+    std::erase_if(updateNodes_, [](const std::weak_ptr<Node>& w) { return w.expired(); });
+}
+
+void ActionManager::reset() {
+    for (auto& w : actionNodes_)
+        if (auto n = w.lock()) n->registeredForActions_ = false;
+    for (auto& w : updateNodes_)
+        if (auto n = w.lock()) n->registeredForUpdate_ = false;
+    actionNodes_.clear();
+    updateNodes_.clear();
+}
+
+}  // namespace engine
