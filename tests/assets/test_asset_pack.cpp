@@ -238,6 +238,8 @@ TEST_P(Level, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
         EXPECT_NEAR(at.x, home.x, 0.01f);
         EXPECT_NEAR(at.y, home.y, 0.01f);
         EXPECT_EQ(tool->getPosition(), home);
+        // (One picked through another node shows only once held.)
+        EXPECT_TRUE(shown(tool) || t.contains("pickThrough"));
         EXPECT_TRUE(target->getWorldBoundingBox().containsPoint(tip(point(t["hint"]))));
         EXPECT_FALSE(tool->getWorldBoundingBox().intersectsRect(target->getWorldBoundingBox()));
         if (t.contains(
@@ -245,6 +247,12 @@ TEST_P(Level, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
             const Vec2 c = node(t["pickThrough"])->getWorldBoundingBox().center();
             EXPECT_NEAR(c.x, home.x, 1.f);
             EXPECT_NEAR(c.y, home.y, 1.f);
+        }
+        if (t.contains("dirt")) {  // what fades is seen where the tool rubs
+            const auto dirt = find(level_.root.get(), "*/" + t["dirt"].get<std::string>());
+            ASSERT_EQ(dirt.size(), 1u);
+            EXPECT_TRUE(shown(dirt[0]));
+            EXPECT_TRUE(dirt[0]->getWorldBoundingBox().containsPoint(tip(point(t["hint"]))));
         }
     }
 }
@@ -326,6 +334,6 @@ TEST_P(Level, ThePickerLeavesEveryDropSpotClear) {
     EXPECT_TRUE(kScreen.containsPoint(point(data()["decoration"]["park"])));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2"));
+INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3"));
 
 }  // namespace

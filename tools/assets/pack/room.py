@@ -33,10 +33,10 @@ def zoom_out(t, name, at, start, end):
     t.visible(name).key(end, False)
 
 
-def holder(tool, picture, home):
+def holder(tool, picture, home, **kw):
     """A rub tool in its holder: the code owns the tool's own position (home after a return, or
-    wherever a stage sends it), so tracks only ever move the holder."""
-    return node(tool + "Holder", (HOLDER_OFF, 0), children=[sprite(tool, picture, home)])
+    wherever a stage sends it), so tracks only ever move the holder. `kw` go to the tool."""
+    return node(tool + "Holder", (HOLDER_OFF, 0), children=[sprite(tool, picture, home, **kw)])
 
 
 def slide_holder(t, tool, come=None, go=None, away=(HOLDER_OFF, 60)):
@@ -66,6 +66,17 @@ def family_item(t, prefix, item, number, held, into, above=60, move_frames=40, m
     move = t.anim(move_name or f"{prefix}Move{number}", held + 30, held + 29 + move_frames)
     t.pos(item).tween(move[0], move[0] + 30, into, start=(into[0], into[1] + above))
     return move
+
+
+def pieces(t, prefix, family, places, zoom):
+    """A close-up's pieces pop up round it as it zooms in, then pulse one by one and click into
+    their places. `places`: item -> (start, place)."""
+    for i, (item, held) in enumerate(zip(family["items"], family["frames"]), start=1):
+        start, place = places[item]
+        t.pos(item).key(0, start)
+        t.scale(item).key(0, 0).tween(zoom[0] + 10, zoom[1], 1)
+        t.visible(item).key(0, True)
+        family_item(t, prefix, item, i, held, place)
 
 
 def slide_in(t, path, home, start, end, side=OFF_RIGHT):
