@@ -224,6 +224,10 @@ SOUNDS = {
     "sounds/level1/drop.mp3": fx("liquid", seconds=2.0),
     "sounds/level1/tab.mp3": fx("spray", seconds=2.5),
     "sounds/tool/drop.mp3": fx("pour", seconds=3.333, grain=900),
+    # level 3
+    "sounds/level3/speaking/start.mp3": say("Good morning! My bedroom needs some help today."),
+    "sounds/tool/spray.mp3": fx("spray"),
+    "sounds/tool/needle-sound.mp3": fx("tick", ticks=6, pitch=2600),
 }
 SOUNDS.update({f"sounds/expressions/{i}.mp3": say(t, pitch=80) for i, t in enumerate(CHEERS)})
 SOUNDS.update({f"sounds/DressUp/speaking/{i + 1}.mp3": say(t) for i, t in enumerate(DECORATION)})
