@@ -23,6 +23,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.help = true;
         else if (a == "--version")
             c.version = true;
+        else if (a == "--verbose")
+            c.verbose = true;
+        else if (a == "--ad-placeholders")
+            c.adPlaceholders = true;
+        else if (a == "--stretch")
+            c.stretch = true;
         else if (a == "--assets") {
             if (!value(c.assets)) return std::nullopt;
         } else if (a == "--data") {
@@ -64,7 +70,12 @@ const char* CommandLine::usage() {
            "  --assets DIR        the asset pack (default: the bundled one)\n"
            "  --data DIR          settings and downloads (default: ~/.local/share/brightkeep)\n"
            "  --feed-host URL     where the promotion feeds are fetched from\n"
-           "  --privacy-url URL   the privacy page shown from the main menu\n"
+           "  --privacy-url URL   the privacy page shown from the main menu (default: the\n"
+           "                      page bundled with the game)\n"
+           "  --ad-placeholders   draw stand-ins where the advertisements would be (window)\n"
+           "  --stretch           stretch the picture to the window instead of keeping its\n"
+           "                      shape inside dark borders (window)\n"
+           "  --verbose           show the game's debug lines on standard error\n"
            "  --seconds S         length of a headless run without a script (default 60)\n"
            "  --version           print the version\n"
            "  --help              print this help\n";

@@ -10,8 +10,11 @@ struct CommandLine {
     bool autoplay = false;
     bool help = false;
     bool version = false;
-    std::string assets;  // empty: the bundled pack
-    std::string data;    // empty: $XDG_DATA_HOME/brightkeep or ~/.local/share/brightkeep
+    bool verbose = false;         // debug lines on standard error too
+    bool adPlaceholders = false;  // window: draw stand-ins for the host's advertisements
+    bool stretch = false;         // window: stretch the picture to the whole window
+    std::string assets;           // empty: the bundled pack
+    std::string data;             // empty: $XDG_DATA_HOME/brightkeep or ~/.local/share/brightkeep
     std::string script;
     std::string trace;
     std::string record;

@@ -61,6 +61,8 @@ int runWindow(const CommandLine& cl) {
     AppDelegate app;
     desktop::DesktopOptions options;
     options.recordPath = cl.record;
+    options.adPlaceholders = cl.adPlaceholders;
+    options.stretch = cl.stretch;
     options.onBackground = [&app] { app.applicationDidEnterBackground(); };
     options.onForeground = [&app] { app.applicationWillEnterForeground(); };
     return finish(desktop::run(options, [&app] { app.applicationDidFinishLaunching(); }));
@@ -86,7 +88,7 @@ int runHeadless(const CommandLine& cl) {
     if (!cl.script.empty()) {
         std::ifstream in(cl.script);
         if (!in) {
-            log("RUNNER: cannot read the script %s", cl.script.c_str());
+            logError("RUNNER: cannot read the script %s", cl.script.c_str());
             return finish(2);
         }
         ScriptRunner runner(
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
         std::printf("brightkeep %s\n", BRIGHTKEEP_VERSION);
         return 0;
     }
+    if (cl.verbose) setLogThreshold(LogLevel::Debug);
     if (!cl.trace.empty() && !trace::open(cl.trace)) return 2;
 
     FileUtils& files = FileUtils::instance();

@@ -2,55 +2,126 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/Trace.h"
 
 namespace engine {
 namespace {
-LogSink& currentSink() {
-    static LogSink sink;
-    return sink;
-}
-}  // namespace
 
-void log(const char* format, ...) {
+struct LogState {
+    LogSink sink;
+    LogLevel threshold = LogLevel::Warning;
+    // Warnings already on standard error: a missing picture asked for every frame is one line.
+    std::unordered_set<std::string> warned;
+    // Lines may come from network workers; the state and standard error are shared.
+    std::mutex mutex;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+std::string format(const char* fmt, va_list args) {
     char small[512];
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
-    const int needed = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
+    const int needed = std::vsnprintf(small, sizeof small, fmt, args);
     std::string line;
     if (needed < 0) {
-        line = format;
+        line = fmt;
     } else if (static_cast<size_t>(needed) < sizeof small) {
         line.assign(small, static_cast<size_t>(needed));
     } else {
         line.resize(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(line.data(), line.size(), format, copy);
+        std::vsnprintf(line.data(), line.size(), fmt, copy);
         line.resize(static_cast<size_t>(needed));
     }
     va_end(copy);
+    return line;
+}
 
-    if (LogSink& sink = currentSink()) {
-        sink(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+void write(LogLevel level, const char* fmt, va_list args) {
+    const std::string line = format(fmt, args);
+    LogState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.sink) {
+            s.sink(line);
+        } else if (level >= s.threshold &&
+                   (level != LogLevel::Warning || s.warned.insert(line).second)) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
     }
-    if (trace::enabled()) trace::emit("log", {{"text", line}});
+    if (trace::enabled()) trace::emit("log", {{"text", line}, {"level", logLevelName(level)}});
+}
+
+}  // namespace
+
+#define BK_LOG_AT(level)        \
+    va_list args;               \
+    va_start(args, format);     \
+    write(level, format, args); \
+    va_end(args)
+
+void logDebug(const char* format, ...) {
+    BK_LOG_AT(LogLevel::Debug);
+}
+void logInfo(const char* format, ...) {
+    BK_LOG_AT(LogLevel::Info);
+}
+void logWarning(const char* format, ...) {
+    BK_LOG_AT(LogLevel::Warning);
+}
+void log(const char* format, ...) {
+    BK_LOG_AT(LogLevel::Warning);
+}
+void logError(const char* format, ...) {
+    BK_LOG_AT(LogLevel::Error);
+}
+
+#undef BK_LOG_AT
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "warning";
+}
+
+void setLogThreshold(LogLevel level) {
+    std::lock_guard lock(state().mutex);
+    state().threshold = level;
+}
+
+LogLevel logThreshold() {
+    std::lock_guard lock(state().mutex);
+    return state().threshold;
 }
 
 void setLogSink(LogSink sink) {
-    currentSink() = std::move(sink);
+    std::lock_guard lock(state().mutex);
+    state().sink = std::move(sink);
 }
 
-LogCapture::LogCapture() : previous_(currentSink()) {
-    currentSink() = [this](std::string_view line) { lines_.emplace_back(line); };
+LogCapture::LogCapture() {
+    std::lock_guard lock(state().mutex);
+    previous_ = std::move(state().sink);
+    state().sink = [this](std::string_view line) { lines_.emplace_back(line); };
 }
 
 LogCapture::~LogCapture() {
-    currentSink() = std::move(previous_);
+    std::lock_guard lock(state().mutex);
+    state().sink = std::move(previous_);
 }
 
 bool LogCapture::contains(std::string_view fragment) const {
