@@ -3,12 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef BRIGHTKEEP_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/desktop/DesktopAudioPlayer.h"
 #include "engine/desktop/DesktopHostActivity.h"
 #include "engine/desktop/DesktopInput.h"
@@ -17,6 +24,7 @@
 #include "engine/desktop/InputRecorder.h"
 #include "engine/desktop/SdlCanvas.h"
 #include "engine/desktop/StageView.h"
+#include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
 
@@ -69,6 +77,31 @@ void requestSurface() {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
+// Whether a window manager looks after the window. Full screen is a request to it; with none
+// (a bare X server, a kiosk) the window is made to cover the screen by hand.
+bool windowManaged(SDL_Window* window) {
+#ifdef BRIGHTKEEP_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                      XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool managed = rc == Success && data && count == 1;
+    if (data) XFree(data);
+    return managed;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 class Session {
   public:
     Session(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer)
@@ -76,13 +109,16 @@ class Session {
           window_(window),
           renderer_(renderer),
           canvas_(renderer, options.fontPath) {
-        input_.setOverlay({[] {
-                               auto* host = desktopHost();
-                               return host && host->interstitialShown();
-                           },
-                           [] {
-                               if (auto* host = desktopHost()) host->closeInterstitial();
-                           }});
+        input_.setStretch(options.stretch);
+        // Without placeholders nothing covers the game, so nothing takes its touches.
+        if (options.adPlaceholders)
+            input_.setOverlay({[] {
+                                   auto* host = desktopHost();
+                                   return host && host->interstitialShown();
+                               },
+                               [] {
+                                   if (auto* host = desktopHost()) host->closeInterstitial();
+                               }});
         if (!options.recordPath.empty() &&
             recorder_.open(options.recordPath, Director::instance().getTime()))
             input_.setRecorder(&recorder_);
@@ -94,6 +130,9 @@ class Session {
         if (w > 0 && h > 0)
             Director::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
     }
+
+    // The session runs with its own audio player, which opens the device after frame one.
+    void setAudio(DesktopAudioPlayer* audio) { audio_ = audio; }
 
     void loop() {
         Director& d = Director::instance();
@@ -121,13 +160,14 @@ class Session {
             if (ticks == 0) continue;
             for (int i = 0; i < ticks && !d.hasEnded(); ++i) {
                 if (d.isAnimating()) {
-                    input_.flushMoves();
+                    input_.flushMoves(SDL_GetTicks());
                     d.stepFrame();
                 } else {
                     d.advanceClock(interval);  // the clock runs on in the background
                 }
             }
             if (d.isAnimating() && !background_) drawFrame();
+            if (audio_ && shownFrames_ > 0 && audio_->poll()) audio_ = nullptr;
         }
     }
 
@@ -137,12 +177,23 @@ class Session {
     }
 
     void drawFrame() {
-        stage_.draw(canvas_, desktopHost());
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const Viewport view =
+            Viewport::fit(Director::instance().getDesignResolution(), static_cast<float>(w),
+                          static_cast<float>(h), options_.stretch);
+        stage_.draw(canvas_, view, options_.adPlaceholders ? desktopHost() : nullptr);
         g_lastFrame.nodes = stage_.nodesDrawn();
         g_lastFrame.quads = canvas_.quadsThisFrame();
         if (auto* capture = dynamic_cast<DesktopScreenCapture*>(platform().screenCapture.get()))
             capture->serve(renderer_);
         SDL_RenderPresent(renderer_);
+        if (++shownFrames_ == 1) {
+            // Wall-clock time, so a launcher can tell how long it took from exec.
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            trace::emit("first_frame",
+                        {{"unix_ms", std::chrono::duration<double, std::milli>(now).count()}});
+        }
         if (options_.afterFrame) options_.afterFrame();
     }
 
@@ -220,9 +271,39 @@ class Session {
     }
 
     void toggleFullscreen() {
+        if (!windowManaged(window_)) {
+            toggleCoveringScreen();
+            return;
+        }
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             log("DESKTOP: cannot switch full screen: %s", SDL_GetError());
+        updateFrameSize();
+    }
+
+    // Full screen by hand: borderless over the whole display, then back to the window's
+    // place and size.
+    void toggleCoveringScreen() {
+        if (!coveringScreen_) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_Rect screen{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) !=
+                0) {
+                log("DESKTOP: cannot switch full screen: %s", SDL_GetError());
+                return;
+            }
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+            SDL_RaiseWindow(window_);
+            coveringScreen_ = true;
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            coveringScreen_ = false;
+        }
         updateFrameSize();
     }
 
@@ -233,15 +314,32 @@ class Session {
     StageView stage_;
     DesktopInput input_;
     InputRecorder recorder_;
+    DesktopAudioPlayer* audio_ = nullptr;
+    std::uint64_t shownFrames_ = 0;
+    SDL_Rect windowed_{};
+    bool coveringScreen_ = false;
     bool background_ = false;
 };
+
+// The largest window of the design's shape that fits the screen the window will open on.
+Size firstSize(const DesktopOptions& options) {
+    SDL_Rect usable{};
+    Size room;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        room = {static_cast<float>(usable.w), static_cast<float>(usable.h)};
+    return firstWindowSize(
+        {960.f, 640.f}, room,
+        {static_cast<float>(std::max(1, options.width)),
+         static_cast<float>(std::max(1, options.height))},
+        {static_cast<float>(options.minimumWidth), static_cast<float>(options.minimumHeight)});
+}
 
 }  // namespace
 
 int run(const DesktopOptions& options, const std::function<void()>& startGame) {
     SdlVideo video;
     if (!video.ok()) {
-        log("DESKTOP: no window can be opened: %s", SDL_GetError());
+        logError("DESKTOP: no window can be opened: %s", SDL_GetError());
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -250,13 +348,16 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
     requestSurface();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Size size = firstSize(options);
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height), flags));
+                         static_cast<int>(size.width), static_cast<int>(size.height), flags));
     if (!window) {
-        log("DESKTOP: no window can be opened: %s", SDL_GetError());
+        logError("DESKTOP: no window can be opened: %s", SDL_GetError());
         return 1;
     }
+    SDL_SetWindowMinimumSize(window.get(), std::max(1, options.minimumWidth),
+                             std::max(1, options.minimumHeight));
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer) {
@@ -264,7 +365,7 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!renderer) {
-        log("DESKTOP: no renderer for the window: %s", SDL_GetError());
+        logError("DESKTOP: no renderer for the window: %s", SDL_GetError());
         return 1;
     }
     SDL_StopTextInput();
@@ -276,16 +377,20 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
     SDL_FlushEvent(SDL_WINDOWEVENT);
 
     Platform& ports = platform();
-    ports.audio = std::make_unique<DesktopAudioPlayer>();
+    auto audio = std::make_unique<DesktopAudioPlayer>(DesktopAudioPlayer::Opening::InBackground);
+    DesktopAudioPlayer* audioPlayer = audio.get();
+    ports.audio = std::move(audio);
     ports.screenCapture = std::make_unique<DesktopScreenCapture>();
     ports.urlOpener = std::make_unique<DesktopUrlOpener>();
     ports.webViews = std::make_unique<BrowserWebViewFactory>();
     ports.host = std::make_unique<DesktopHostActivity>();
+    DesktopHostActivity::announceAtLaunch(*ports.store);
 
     Director& d = Director::instance();
     int status = 0;
     {
         Session session(options, window.get(), renderer.get());
+        session.setAudio(audioPlayer);
         session.updateFrameSize();
         if (startGame) startGame();
         if (d.hasView()) SDL_SetWindowTitle(window.get(), d.getViewName().c_str());

@@ -1,6 +1,6 @@
 // The desktop run: a window showing the stage, mouse and touch screen as touches, sound,
-// capture, links and placeholder advertisements. Free of SDL types, so the game's entry can
-// include it.
+// capture, links and (when asked for) stand-ins for the advertisements. Free of SDL types, so
+// the game's entry can include it.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +12,21 @@ namespace engine::desktop {
 struct DesktopOptions {
     // The window's title until the game names its view.
     std::string title = "thisGame";
-    // The window's first size in pixels; the design area is stretched to fill it.
+    // The window's largest first size in pixels: it opens at the largest size of the design
+    // area's shape that fits this and the screen's usable area, and can be made no smaller
+    // than the minimum.
     int width = 960;
     int height = 640;
+    int minimumWidth = 480;
+    int minimumHeight = 320;
     bool fullscreen = false;
+    // Stretch the design area to the whole window (both axes) instead of fitting it whole
+    // with its shape kept and a dark border around it.
+    bool stretch = false;
+    // Draw stand-ins for the advertisements the game asks the host to show: a banner strip
+    // and a full-screen interstitial that a tap closes (for checking layouts). Off, the host
+    // still answers and traces every call, and nothing is drawn.
+    bool adPlaceholders = false;
     // When set, the session's input is written there as a script for the headless runner.
     std::string recordPath;
     // Font for labels (missing pictures, placeholders).
@@ -32,11 +43,13 @@ struct DesktopOptions {
 };
 
 // Opens the window, installs the desktop ports into engine::platform() (audio, screen capture,
-// URL opener, web views, host; the store and the network the caller installed stay), calls
+// URL opener, web views, host; the store and the network the caller installed stay), has the
+// host answer that the privacy button is on ("cookiesShow" true in the store), calls
 // `startGame` to build the first scene, then runs frames until the director's run ends or the
-// window is closed (closing ends it like Director::end(0)). Returns the exit status: the
-// director's, or 1 when no window could be opened (logged). On return the audio and capture
-// ports are back to their silent stand-ins.
+// window is closed (closing ends it like Director::end(0)). The audio device is opened in the
+// background after the first frame is shown; a "first_frame" trace event tells when that
+// was. Returns the exit status: the director's, or 1 when no window could be opened (logged).
+// On return the audio and capture ports are back to their silent stand-ins.
 int run(const DesktopOptions& options, const std::function<void()>& startGame);
 
 // What the last frame drawn by run() held (measured runs report it).

@@ -14,23 +14,78 @@ int mixerVolume(float v) {
 }
 }  // namespace
 
-DesktopAudioPlayer::DesktopAudioPlayer() {
+DesktopAudioPlayer::DesktopAudioPlayer(Opening opening) {
+    if (opening == Opening::Now) {
+        openDevice();
+        finished_ = true;
+        deviceReady();
+        return;
+    }
+    opening_ = true;
+}
+
+void DesktopAudioPlayer::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AUDIO: no audio device could be opened (%s); the game runs silent", SDL_GetError());
+        deviceError_ = SDL_GetError();
         return;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AUDIO: no audio device could be opened (%s); the game runs silent", Mix_GetError());
+        deviceError_ = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    open_ = true;
     Mix_AllocateChannels(kChannels);
+    openedOk_ = true;
+}
+
+void DesktopAudioPlayer::deviceReady() {
+    if (!openedOk_) {
+        log("AUDIO: no audio device could be opened (%s); the game runs silent",
+            deviceError_.c_str());
+        pendingMusic_.reset();
+        return;
+    }
+    open_ = true;
     idOnChannel_.assign(kChannels, 0);
+    if (pendingMusic_) {
+        const PendingMusic music = *pendingMusic_;
+        pendingMusic_.reset();
+        startMusic(music.file, music.loop);
+    }
+}
+
+bool DesktopAudioPlayer::poll() {
+    if (!opening_) return true;
+    if (!started_) {
+        started_ = true;
+        opener_ = std::thread([this] {
+            openDevice();
+            finished_.store(true, std::memory_order_release);
+        });
+        return false;
+    }
+    if (!finished_.load(std::memory_order_acquire)) return false;
+    opener_.join();
+    opening_ = false;
+    deviceReady();
+    return true;
+}
+
+void DesktopAudioPlayer::waitUntilReady() {
+    if (!opening_) return;
+    if (!started_) poll();
+    opener_.join();
+    opening_ = false;
+    deviceReady();
 }
 
 DesktopAudioPlayer::~DesktopAudioPlayer() {
+    if (opening_) {
+        if (opener_.joinable()) opener_.join();
+        opening_ = false;
+        open_ = openedOk_;
+    }
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -63,6 +118,10 @@ Mix_Chunk* DesktopAudioPlayer::chunk(const std::string& file) {
 }
 
 void DesktopAudioPlayer::startMusic(const std::string& file, bool loop) {
+    if (opening_) {
+        pendingMusic_ = PendingMusic{file, loop};
+        return;
+    }
     if (!open_) return;
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -90,6 +149,10 @@ bool DesktopAudioPlayer::musicPlaying() const {
 void DesktopAudioPlayer::startEffect(unsigned id, const std::string& file, bool loop, float,
                                      float pan, float gain) {
     // Pitch is not changed: the mixer has no resampling per channel.
+    if (opening_) {
+        logDebug("AUDIO: the device is not open yet; \"%s\" is not played", file.c_str());
+        return;
+    }
     if (!open_) return;
     Mix_Chunk* c = chunk(file);
     if (!c) return;

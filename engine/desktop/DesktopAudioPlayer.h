@@ -1,12 +1,17 @@
 // Sound on the desktop over SDL2_mixer: one looping music track and effects on mixer channels.
 // Without an audio device everything stays silent after one log line; a sound file that is
-// missing or unreadable is silence and one log line for that file.
+// missing or unreadable is silence and one log line for that file. Opening the device takes
+// a tenth of a second, so the window opens it in the background: until it is ready, music
+// asked for waits and starts then, and effects are dropped (one debug line each).
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,10 +22,20 @@ namespace engine::desktop {
 
 class DesktopAudioPlayer final : public AudioPlayer {
   public:
-    DesktopAudioPlayer();
+    enum class Opening { Now, InBackground };
+
+    explicit DesktopAudioPlayer(Opening opening = Opening::Now);
     ~DesktopAudioPlayer() override;
     DesktopAudioPlayer(const DesktopAudioPlayer&) = delete;
     DesktopAudioPlayer& operator=(const DesktopAudioPlayer&) = delete;
+
+    // Main thread, once a frame: the first call with InBackground starts opening the device
+    // on a thread of its own (so the window's first frame never waits for it); a later call
+    // takes the device into use once that has finished and starts the music asked for
+    // meanwhile. True once nothing is pending.
+    bool poll();
+    // Blocks until the background opening has finished, then polls (tests, shutdown).
+    void waitUntilReady();
 
     bool hasDevice() const { return open_; }
     // The mixer channel playing effect `id`, or -1 once it has finished or was never heard.
@@ -35,8 +50,24 @@ class DesktopAudioPlayer final : public AudioPlayer {
     void stopEffects() override;
 
   private:
+    // Runs on the opening thread: touches only SDL's audio and the mixer, nothing of ours
+    // but `openedOk_` and `finished_`.
+    void openDevice();
+    void deviceReady();
     Mix_Chunk* chunk(const std::string& file);
     std::string resolve(const std::string& file);
+
+    std::thread opener_;
+    std::atomic<bool> finished_{false};
+    bool openedOk_ = false;  // written by the opener before `finished_`
+    bool opening_ = false;   // main thread: the device is not in use yet
+    bool started_ = false;   // main thread: the opener thread has been started
+    std::string deviceError_;
+    struct PendingMusic {
+        std::string file;
+        bool loop = false;
+    };
+    std::optional<PendingMusic> pendingMusic_;
 
     bool open_ = false;
     Mix_Music* music_ = nullptr;

@@ -1,18 +1,33 @@
 #include "engine/desktop/DesktopInput.h"
 
 #include "engine/desktop/InputRecorder.h"
+#include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
 
 namespace engine::desktop {
 
-Vec2 DesktopInput::windowToDesign(float x, float y) {
-    return Director::instance().convertToGL({x, y});
+namespace {
+// Timestamps are whole milliseconds: a move a rounding early is still on time.
+constexpr double kTickTolerance = 0.001;
+
+Vec2 pixelOf(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+double seconds(std::uint32_t ms) {
+    return static_cast<double>(ms) / 1000.0;
+}
+}  // namespace
+
+Viewport DesktopInput::view() const {
+    const Director& d = Director::instance();
+    const Size frame = d.getFrameSize();
+    return Viewport::fit(d.getDesignResolution(), frame.width, frame.height, stretch_);
 }
 
-Vec2 DesktopInput::fingerToDesign(float nx, float ny) {
+Vec2 DesktopInput::fingerToWindow(float nx, float ny) {
     // Finger positions come normalised to the window, 0..1 on both axes.
     const Size frame = Director::instance().getFrameSize();
-    return windowToDesign(nx * frame.width, ny * frame.height);
+    return {nx * frame.width, ny * frame.height};
 }
 
 bool DesktopInput::isActiveFinger(const SDL_TouchFingerEvent& f) const {
@@ -24,33 +39,31 @@ void DesktopInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            if (!active_)
-                begin(
-                    Source::Mouse, 0, 0,
-                    windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (!active_) begin(Source::Mouse, 0, 0, pixelOf(e.button.x, e.button.y));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !active_ || active_->source != Source::Mouse)
                 return;
-            move(windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            move(view().toDesign(pixelOf(e.motion.x, e.motion.y)), e.motion.timestamp);
             return;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             if (active_ && active_->source == Source::Mouse)
-                end(TouchPhase::Ended,
-                    windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                end(TouchPhase::Ended, view().toDesign(pixelOf(e.button.x, e.button.y)));
             return;
         case SDL_FINGERDOWN:
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || active_) return;
             begin(Source::Finger, e.tfinger.touchId, e.tfinger.fingerId,
-                  fingerToDesign(e.tfinger.x, e.tfinger.y));
+                  fingerToWindow(e.tfinger.x, e.tfinger.y));
             return;
         case SDL_FINGERMOTION:
-            if (isActiveFinger(e.tfinger)) move(fingerToDesign(e.tfinger.x, e.tfinger.y));
+            if (isActiveFinger(e.tfinger))
+                move(view().toDesign(fingerToWindow(e.tfinger.x, e.tfinger.y)),
+                     e.tfinger.timestamp);
             return;
         case SDL_FINGERUP:
             if (isActiveFinger(e.tfinger))
-                end(TouchPhase::Ended, fingerToDesign(e.tfinger.x, e.tfinger.y));
+                end(TouchPhase::Ended, view().toDesign(fingerToWindow(e.tfinger.x, e.tfinger.y)));
             return;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
@@ -63,16 +76,36 @@ void DesktopInput::handle(const SDL_Event& e) {
     }
 }
 
-void DesktopInput::begin(Source source, SDL_TouchID touch, SDL_FingerID finger, Vec2 point) {
+void DesktopInput::begin(Source source, SDL_TouchID touch, SDL_FingerID finger, Vec2 pixel) {
+    const Viewport v = view();
+    // The border is not part of the game: a press there starts nothing, and its gesture
+    // (moves, release) is not followed either.
+    if (!v.contains(pixel)) return;
+    const Vec2 point = v.toDesign(pixel);
     const bool toOverlay = overlay_.capturesTouches && overlay_.capturesTouches();
     active_ = Active{source, touch, finger, toOverlay, point};
+    nextMoveDue_ = 0.0;
     if (!toOverlay) queue(TouchPhase::Began, point);
 }
 
-void DesktopInput::move(Vec2 point) {
+void DesktopInput::move(Vec2 point, std::uint32_t ms) {
     if (point == active_->last) return;
     active_->last = point;
-    if (!active_->toOverlay) pendingMove_ = point;
+    if (active_->toOverlay) return;
+    pendingMove_ = point;
+    flushMoves(ms);
+}
+
+void DesktopInput::flushMoves(std::uint32_t nowMs) {
+    if (!pendingMove_) return;
+    const double now = seconds(nowMs);
+    if (now + kTickTolerance < nextMoveDue_) return;
+    // Slots follow one another at the interval, not the events' own times: a move that
+    // came a little after its slot does not push the next slot back, so timestamp rounding
+    // and events between the slots cost nothing, and no more than one a slot goes through.
+    // After a pause, slots start again from now.
+    nextMoveDue_ = (now < nextMoveDue_ + kMoveInterval ? nextMoveDue_ : now) + kMoveInterval;
+    queuePendingMove();
 }
 
 void DesktopInput::end(TouchPhase phase, Vec2 point) {
@@ -82,7 +115,7 @@ void DesktopInput::end(TouchPhase phase, Vec2 point) {
         if (phase == TouchPhase::Ended && overlay_.overlayTapped) overlay_.overlayTapped();
         return;
     }
-    flushMoves();
+    queuePendingMove();
     queue(phase, point);
 }
 
@@ -90,7 +123,7 @@ void DesktopInput::cancelTouch() {
     if (active_) end(TouchPhase::Cancelled, active_->last);
 }
 
-void DesktopInput::flushMoves() {
+void DesktopInput::queuePendingMove() {
     if (!pendingMove_) return;
     const Vec2 p = *pendingMove_;
     pendingMove_.reset();
@@ -99,7 +132,7 @@ void DesktopInput::flushMoves() {
 
 void DesktopInput::queue(TouchPhase phase, Vec2 point) {
     Director& d = Director::instance();
-    if (phase != TouchPhase::Moved) flushMoves();
+    if (phase != TouchPhase::Moved) queuePendingMove();
     d.queueTouch(phase, 0, point);
     // Queued input is delivered at the start of the next frame, at the clock's present time.
     if (recorder_) recorder_->touch(phase, point, d.getTime(), d.getAnimationInterval());
@@ -107,7 +140,7 @@ void DesktopInput::queue(TouchPhase phase, Vec2 point) {
 
 void DesktopInput::queueBack(KeyCode key) {
     Director& d = Director::instance();
-    flushMoves();
+    queuePendingMove();
     d.queueKey(key, false);
     if (recorder_) recorder_->keyBack(d.getTime(), d.getAnimationInterval());
 }

@@ -26,6 +26,9 @@ struct GpuTexture {
 
 constexpr int kLabelPointSize = 16;
 constexpr Color3B kMissingFill{120, 60, 140};
+// Around the design area when the window's shape is not the design's: dark, but not the
+// game's own black, so the edge of the picture can be seen.
+constexpr Color3B kBorder{22, 22, 28};
 
 SDL_Color vertexColor(Color3B c, float opacity) {
     const float a = std::clamp(opacity, 0.f, 1.f) * 255.f + 0.5f;
@@ -50,16 +53,38 @@ SdlCanvas::~SdlCanvas() {
     life_.reset();
 }
 
-void SdlCanvas::beginFrame(Size design) {
+void SdlCanvas::beginFrame(const Viewport& v) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const float sx = design.width > 0.f ? static_cast<float>(w) / design.width : 1.f;
-    const float sy = design.height > 0.f ? static_cast<float>(h) / design.height : 1.f;
+    if (w != outputWidth_ || h != outputHeight_) {
+        // The renderer follows a new window size only when it sees the window's event, and
+        // going full screen without a window manager sends none.
+        outputWidth_ = w;
+        outputHeight_ = h;
+        SDL_RenderSetViewport(renderer_, nullptr);
+    }
+    const Size design = v.design;
+    const float sx = design.width > 0.f ? v.width / design.width : 1.f;
+    const float sy = design.height > 0.f ? v.height / design.height : 1.f;
     // y flips: design space has its origin bottom left, the output top left.
-    view_ = {sx, 0.f, 0.f, -sy, 0.f, static_cast<float>(h)};
+    view_ = {sx, 0.f, 0.f, -sy, v.x, v.y + v.height};
     quads_ = 0;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const SDL_Rect inside{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+                          static_cast<int>(v.height)};
+    clipped_ = inside.x > 0 || inside.y > 0 || inside.w < w || inside.h < h;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!clipped_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Clearing fills everything in the border colour; only the design area is made black.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBorder.r, kBorder.g, kBorder.b, 255);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &inside);
+    SDL_RenderSetClipRect(renderer_, &inside);
 }
 
 SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
@@ -226,6 +251,7 @@ void SdlCanvas::fillScreen(Color3B color, float opacity) {
     if (c.a == 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // Within the clip rectangle when there is a border, else the whole output.
     SDL_RenderFillRect(renderer_, nullptr);
 }
 

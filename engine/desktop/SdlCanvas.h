@@ -1,6 +1,6 @@
 // The canvas over an SDL renderer: textured quads with tint and opacity, plain boxes, and a
-// labelled box for a picture that is missing. Design coordinates are stretched to the whole
-// output (exact fit: both axes, aspect not kept).
+// labelled box for a picture that is missing. Design coordinates map onto the frame's
+// viewport; nothing is drawn outside it, and the rest of the output is a dark border.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/desktop/Viewport.h"
 #include "engine/scene/Canvas.h"
 
 namespace engine::desktop {
@@ -23,8 +24,9 @@ class SdlCanvas final : public Canvas {
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
-    // Starts a frame: clears to black and maps the design area onto the renderer's output.
-    void beginFrame(Size design);
+    // Starts a frame: clears the viewport to black and the rest of the output to the border
+    // colour, and maps the design area onto the viewport.
+    void beginFrame(const Viewport& viewport);
 
     void drawImage(const Texture* texture, const std::string& name, const AffineTransform& world,
                    const Rect& local, const Rect& uv, Color3B color, float opacity) override;
@@ -33,7 +35,7 @@ class SdlCanvas final : public Canvas {
 
     // A rectangle in design space with text centred in it (placeholders, missing pictures).
     void drawLabelledBox(const Rect& design, const std::string& text, Color3B fill, float opacity);
-    // Covers the whole output (the fade's black).
+    // Covers the viewport (the fade's black).
     void fillScreen(Color3B color, float opacity);
 
     SDL_Renderer* renderer() const { return renderer_; }
@@ -57,6 +59,9 @@ class SdlCanvas final : public Canvas {
     SDL_Renderer* renderer_;
     TTF_Font* font_ = nullptr;
     AffineTransform view_;  // design space to output pixels
+    bool clipped_ = false;
+    int outputWidth_ = 0,
+        outputHeight_ = 0;  // a border is there, so drawing is held inside the viewport
     std::size_t quads_ = 0;
     // Textures made here hold a weak reference to this: once the canvas (and with it the
     // renderer) is gone, a texture released later must not be destroyed again.

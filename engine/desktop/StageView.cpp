@@ -2,6 +2,7 @@
 
 #include "engine/desktop/DesktopHostActivity.h"
 #include "engine/desktop/SdlCanvas.h"
+#include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -27,10 +28,10 @@ Scene* FadePhase::sceneToShow() {
     return secondHalf_ ? d.getRunningScene() : outgoing;
 }
 
-void StageView::draw(SdlCanvas& canvas, const DesktopHostActivity* host) {
+void StageView::draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopHostActivity* host) {
     Director& d = Director::instance();
-    const Size design = d.getDesignResolution();
-    canvas.beginFrame(design);
+    const Size design = viewport.design;
+    canvas.beginFrame(viewport);
     if (Scene* scene = fade_.sceneToShow()) {
         collectDrawList(*scene, items_);
         drawList(items_, canvas);

@@ -1,5 +1,6 @@
 // Draws what the director has on stage: the running scene (or, in the first half of a fade,
-// the scene being left), the fade's black, and the host's placeholder advertisements on top.
+// the scene being left), the fade's black, and, when asked for, stand-ins for the host's
+// advertisements on top.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace engine::desktop {
 
 class DesktopHostActivity;
 class SdlCanvas;
+struct Viewport;
 
 // Which scene a fade shows. The director reports only the darkness, which rises to 1 and
 // falls back; a fall after a new frame means the fade has reached its second half.
@@ -32,7 +34,8 @@ class FadePhase {
 
 class StageView {
   public:
-    void draw(SdlCanvas& canvas, const DesktopHostActivity* host);
+    // `host` null: no advertisement stand-ins (the default: the host is asked, nothing shows).
+    void draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopHostActivity* host);
     std::size_t nodesDrawn() const { return items_.size(); }
 
   private:

@@ -79,12 +79,17 @@ class Recording : public test::DesktopTest {
         noteText(text);
     }
 
-    // The desktop loop, without a window: events, then one tick.
+    // The desktop loop, without a window: events, then one tick; SDL's ticks run with the
+    // frames.
     void tick(const std::vector<SDL_Event>& events = {}) {
-        for (const auto& e : events) input_.handle(e);
+        for (SDL_Event e : events) {
+            e.common.timestamp = ms_;
+            input_.handle(e);
+        }
         Director& d = Director::instance();
+        ms_ += 33;
         if (d.isAnimating()) {
-            input_.flushMoves();
+            input_.flushMoves(ms_);
             d.stepFrame();
         } else {
             d.advanceClock(d.getAnimationInterval());
@@ -130,6 +135,7 @@ class Recording : public test::DesktopTest {
     DesktopInput input_;
     InputRecorder recorder_;
     std::vector<std::string> seen_;
+    Uint32 ms_ = 1000;
 };
 
 TEST_F(Recording, AReplayDeliversTheSameInputAtTheSameGameTimes) {
@@ -137,7 +143,8 @@ TEST_F(Recording, AReplayDeliversTheSameInputAtTheSameGameTimes) {
     idle(10);
     tick({mouse(SDL_MOUSEBUTTONDOWN, 100, 100)});
     tick({mouse(SDL_MOUSEMOTION, 110, 100)});
-    tick({mouse(SDL_MOUSEMOTION, 120, 101), mouse(SDL_MOUSEMOTION, 130, 103)});
+    tick({mouse(SDL_MOUSEMOTION, 120, 101)});
+    tick({mouse(SDL_MOUSEMOTION, 130, 103)});
     idle(2);
     tick({mouse(SDL_MOUSEMOTION, 140, 105)});
     idle(40);
@@ -154,7 +161,7 @@ TEST_F(Recording, AReplayDeliversTheSameInputAtTheSameGameTimes) {
     tick({mouse(SDL_MOUSEBUTTONUP, 700, 600)});
     idle(5);
     const std::vector<std::string> live = seen_;
-    ASSERT_EQ(live.size(), 10u);
+    ASSERT_EQ(live.size(), 11u);
 
     seen_.clear();
     EXPECT_EQ(replay(), live) << scriptText();

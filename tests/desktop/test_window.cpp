@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -140,7 +141,8 @@ class Window : public test::DesktopTest {
     std::map<std::string, bool> captured_;
 };
 
-TEST_F(Window, ACaptureShowsTheSpritesStretchedToTheWindowAndTheMissingPictureAsABox) {
+TEST_F(Window, ACaptureShowsTheSpritesTheBannerStandInAndAResizeKeepsTheShape) {
+    options_.adPlaceholders = true;
     image("red.png", {255, 0, 0});
     image("white.png", {255, 255, 255});
     const int status = run(
@@ -160,7 +162,7 @@ TEST_F(Window, ACaptureShowsTheSpritesStretchedToTheWindowAndTheMissingPictureAs
         },
         [&](int frame) {
             if (frame == 3) capture("shot.png");
-            if (frame == 5) SDL_SetWindowSize(theWindow(), 600, 200);
+            if (frame == 5) SDL_SetWindowSize(theWindow(), 900, 400);
             if (frame == 8) capture("resized.png");
             if (frame == 10) Director::instance().end(0);
         });
@@ -190,12 +192,56 @@ TEST_F(Window, ACaptureShowsTheSpritesStretchedToTheWindowAndTheMissingPictureAs
     EXPECT_GT(banner.r + banner.g + banner.b, 60) << "the banner placeholder along the bottom";
     EXPECT_TRUE(near(aboveBanner, {0, 0, 0}));
 
+    // 900 x 400 shows the area at 600 x 400 from x = 150, dark borders on both sides.
     Picture resized(writable("resized.png"));
     ASSERT_TRUE(resized.loaded());
-    ASSERT_EQ(resized.width(), 600);
-    ASSERT_EQ(resized.height(), 200);
-    EXPECT_TRUE(near(resized.at(150, 150), {255, 0, 0})) << "exact fit after a resize";
-    EXPECT_TRUE(near(resized.at(450, 150), {0, 0, 255}));
+    ASSERT_EQ(resized.width(), 900);
+    ASSERT_EQ(resized.height(), 400);
+    EXPECT_TRUE(near(resized.at(150 + 150, 300), {255, 0, 0}));
+    EXPECT_TRUE(near(resized.at(150 + 150 + 28, 300), {255, 0, 0})) << "the sprite stays square";
+    EXPECT_TRUE(near(resized.at(150 + 150, 300 + 28), {255, 0, 0}));
+    EXPECT_TRUE(near(resized.at(150 + 150 + 35, 300), {0, 0, 0}));
+    EXPECT_TRUE(near(resized.at(150 + 450, 300), {0, 0, 255}));
+    for (int x : {5, 140, 760, 895}) {
+        EXPECT_TRUE(near(resized.at(x, 200), {22, 22, 28}, 4)) << "border at x " << x;
+        EXPECT_TRUE(near(resized.at(x, 398), {22, 22, 28}, 4))
+            << "the banner strip stays inside the area, not in the border at x " << x;
+    }
+    EXPECT_TRUE(near(resized.at(152, 200), {0, 0, 0}, 4)) << "the area's own black";
+}
+
+TEST_F(Window, WithStretchTheAreaFillsTheResizedWindowAndNoAdvertisementIsDrawnByDefault) {
+    options_.stretch = true;
+    image("red.png", {255, 0, 0});
+    image("white.png", {255, 255, 255});
+    const int status = run(
+        [&] {
+            auto scene = Scene::create();
+            scene->addChild(sprite("red.png", {240, 160}, {100, 100}));
+            auto tinted = sprite("white.png", {720, 160}, {100, 100});
+            tinted->setColor({0, 0, 255});
+            scene->addChild(tinted);
+            Director::instance().runWithScene(scene);
+            platform().host->callStaticVoidInt("showAd", 1);
+            platform().host->callStaticVoidInt("showAd", 2);
+        },
+        [&](int frame) {
+            if (frame == 2) SDL_SetWindowSize(theWindow(), 900, 400);
+            if (frame == 6) capture("stretched.png");
+            if (frame == 8) Director::instance().end(0);
+        });
+    EXPECT_EQ(status, 0);
+    Picture stretched(writable("stretched.png"));
+    ASSERT_TRUE(stretched.loaded());
+    ASSERT_EQ(stretched.width(), 900);
+    ASSERT_EQ(stretched.height(), 400);
+    EXPECT_TRUE(near(stretched.at(225, 300), {255, 0, 0})) << "exact fit after a resize";
+    EXPECT_TRUE(near(stretched.at(225 + 40, 300), {255, 0, 0})) << "wider than tall";
+    EXPECT_TRUE(near(stretched.at(225, 300 + 40), {0, 0, 0}));
+    EXPECT_TRUE(near(stretched.at(675, 300), {0, 0, 255}));
+    EXPECT_TRUE(near(stretched.at(450, 100), {0, 0, 0}, 4))
+        << "the host was asked for both slots, and without placeholders nothing covers the game";
+    EXPECT_TRUE(near(stretched.at(10, 397), {0, 0, 0}, 4)) << "no banner strip";
 }
 
 TEST_F(Window, AFadeShowsTheOldSceneDarkeningThenTheNewOneBrightening) {
@@ -227,14 +273,20 @@ TEST_F(Window, AFadeShowsTheOldSceneDarkeningThenTheNewOneBrightening) {
     EXPECT_TRUE(near(c, {0, 255, 0}, 10));
 }
 
-TEST_F(Window, F11FillsTheScreenStillStretchedAndTheGameNamesTheWindow) {
+TEST_F(Window, F11FillsTheScreenKeepingTheShapeAndBackGivesTheWindowItsSize) {
     image("red.png", {255, 0, 0});
     options_.title = "before the game starts";
-    options_.unpaced = true;
+    // Paced: the X server takes a few frames to give the window its new size.
+
     std::string title;
-    Size fullFrame;
-    bool fullscreen = false;
+    Size fullFrame, backFrame;
     SDL_Rect screen{};
+    auto pressF11 = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+    };
     const int status = run(
         [&] {
             Director::instance().createView("thisGame");
@@ -245,28 +297,38 @@ TEST_F(Window, F11FillsTheScreenStillStretchedAndTheGameNamesTheWindow) {
         [&](int frame) {
             if (frame == 1) {
                 title = SDL_GetWindowTitle(theWindow());
-                SDL_Event e{};
-                e.type = SDL_KEYDOWN;
-                e.key.keysym.sym = SDLK_F11;
-                SDL_PushEvent(&e);
+                pressF11();
             }
             if (frame == 10) {
-                fullscreen = (SDL_GetWindowFlags(theWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 fullFrame = Director::instance().getFrameSize();
                 SDL_GetDisplayBounds(0, &screen);
                 capture("full.png");
             }
-            if (frame == 12) Director::instance().end(0);
+            if (frame == 12) pressF11();
+            if (frame == 20) {
+                backFrame = Director::instance().getFrameSize();
+                Director::instance().end(0);
+            }
         });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(title, "thisGame");
-    EXPECT_TRUE(fullscreen);
     EXPECT_EQ(fullFrame, Size(static_cast<float>(screen.w), static_cast<float>(screen.h)));
     Picture full(writable("full.png"));
     ASSERT_TRUE(full.loaded());
     ASSERT_EQ(full.width(), screen.w);
     ASSERT_EQ(full.height(), screen.h);
-    EXPECT_TRUE(near(full.at(screen.w / 4, screen.h * 3 / 4), {255, 0, 0}));
+    // The area keeps its shape on the screen: as wide as it, centred top to bottom.
+    const float scale = std::min(screen.w / 960.f, screen.h / 640.f);
+    const int top = static_cast<int>((screen.h - 640.f * scale) / 2.f);
+    const int redX = static_cast<int>(240.f * scale), redY = top + static_cast<int>(480.f * scale);
+    EXPECT_TRUE(near(full.at(redX, redY), {255, 0, 0}));
+    EXPECT_TRUE(near(full.at(redX + static_cast<int>(45.f * scale), redY), {255, 0, 0}));
+    EXPECT_TRUE(near(full.at(redX, redY + static_cast<int>(45.f * scale)), {255, 0, 0}))
+        << "square, not stretched";
+    if (top > 2) {
+        EXPECT_TRUE(near(full.at(screen.w / 2, top / 2), {22, 22, 28}, 4)) << "border";
+    }
+    EXPECT_EQ(backFrame, Size(480.f, 320.f)) << "the window's own size again";
 }
 
 class WindowInput : public Window {
@@ -328,6 +390,7 @@ TEST_F(WindowInput, APressAndReleaseQueuedTogetherBothArriveAndClosingEndsTheRun
 }
 
 TEST_F(WindowInput, TheInterstitialPlaceholderTakesTheTapThatClosesIt) {
+    options_.adPlaceholders = true;
     bool shownAfterTap = true;
     const int status = run([&] { listen(); },
                            [&](int frame) {

@@ -86,20 +86,25 @@ find_window() {
     say "window $WID at ${WIN_X},${WIN_Y}, ${WIN_W}x${WIN_H}"
 }
 
-# click X Y: a left click at design coordinates (origin bottom left; the area fills the window).
+# click X Y: a left click at design coordinates (origin bottom left). The window shows the
+# 960 x 640 area whole with its shape kept, centred, borders around it.
 click() {
     local px py
-    px=$(awk -v x="$1" -v o="$WIN_X" -v w="$WIN_W" 'BEGIN { printf "%d", o + x * w / 960 }')
-    py=$(awk -v y="$2" -v o="$WIN_Y" -v h="$WIN_H" 'BEGIN { printf "%d", o + (640 - y) * h / 640 }')
+    read -r px py < <(awk -v x="$1" -v y="$2" -v ox="$WIN_X" -v oy="$WIN_Y" -v w="$WIN_W" \
+        -v h="$WIN_H" 'BEGIN {
+            s = w / 960 < h / 640 ? w / 960 : h / 640
+            vw = int(960 * s + 0.5); vh = int(640 * s + 0.5)
+            vx = int((w - vw) / 2); vy = int((h - vh) / 2)
+            printf "%d %d", ox + vx + x * vw / 960, oy + vy + (640 - y) * vh / 640 }')
     xdotool mousemove "$px" "$py" click 1
 }
 
-# The interstitial stand-in comes 2 s after a screen is entered and covers it until a tap;
-# the loading overlay goes at about 2.2 s. Waits for both, after trace line $1.
+# The interstitial is asked for 2 s after a screen is entered (the window draws no stand-in
+# for it by default, so nothing needs closing); the loading overlay goes at about 2.2 s.
+# Waits for both, after trace line $1.
 clear_interstitial() {
     local after=$1
     wait_for "interstitial request" 10 '"ev":"host","call":"showAd","slot":2' "$after" >/dev/null
-    click 480 320
     wait_for "end of the loading overlay" 10 '"key":"BigBannerload","value":true' "$after" >/dev/null
 }
 
