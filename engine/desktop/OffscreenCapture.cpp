@@ -10,6 +10,7 @@
 #include "engine/desktop/DesktopScreenCapture.h"
 #include "engine/desktop/SdlCanvas.h"
 #include "engine/desktop/StageView.h"
+#include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
 
 namespace engine::desktop {
@@ -63,7 +64,9 @@ bool OffscreenCapture::writeCurrentFrame(const std::string& path) {
         surface_ = std::make_unique<Surface>(w, h, fontPath_);
     if (!surface_->canvas) return false;
     // No host: a phone's advertisements are the host's views, not part of the game's picture.
-    surface_->stage.draw(*surface_->canvas, nullptr);
+    surface_->stage.draw(*surface_->canvas,
+                         Viewport::fit(design, static_cast<float>(w), static_cast<float>(h), true),
+                         nullptr);
     SDL_RenderFlush(surface_->renderer);
     // RGB only, as the window writes it.
     SDL_Surface* frame = SDL_ConvertSurfaceFormat(surface_->pixels, SDL_PIXELFORMAT_RGB24, 0);
