@@ -95,7 +95,7 @@ click() {
             s = w / 960 < h / 640 ? w / 960 : h / 640
             vw = int(960 * s + 0.5); vh = int(640 * s + 0.5)
             vx = int((w - vw) / 2); vy = int((h - vh) / 2)
-            printf "%d %d", ox + vx + x * vw / 960, oy + vy + (640 - y) * vh / 640 }')
+            printf "%d %d\n", ox + vx + x * vw / 960, oy + vy + (640 - y) * vh / 640 }')
     xdotool mousemove "$px" "$py" click 1
 }
 
