@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/MainThread.h"
@@ -22,7 +24,9 @@ std::vector<std::string> tokenize(std::string_view line) {
     return out;
 }
 
-std::optional<double> number(const std::string& s) {
+// Every number a script gives (seconds, counts, coordinates, stored ints) is read here, so
+// what a script may write as a number is decided in this one place.
+std::optional<double> readNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
@@ -30,10 +34,18 @@ std::optional<double> number(const std::string& s) {
     return v;
 }
 
-std::optional<int> count(const std::string& s) {
-    auto v = number(s);
-    if (!v || *v < 0 || *v != static_cast<int>(*v)) return std::nullopt;
+// A whole number (a stored int).
+std::optional<int> readInteger(const std::string& s) {
+    auto v = readNumber(s);
+    if (!v || *v != static_cast<int>(*v)) return std::nullopt;
     return static_cast<int>(*v);
+}
+
+// A whole number that is not negative (frames, moves).
+std::optional<int> readCount(const std::string& s) {
+    auto v = readNumber(s);
+    if (!v || *v < 0) return std::nullopt;
+    return readInteger(s);
 }
 
 // Nodes in drawing order (what is drawn last comes last).
@@ -62,6 +74,264 @@ trace::Value storedToTrace(const std::optional<StoredValue>& v) {
     if (auto b = std::get_if<bool>(&*v)) return *b;
     if (auto i = std::get_if<int>(&*v)) return std::int64_t{*i};
     return std::get<std::string>(*v);
+}
+
+// One script line as its command sees it.
+struct Line {
+    std::string_view text;            // without its comment
+    std::vector<std::string> tokens;  // tokens[0] is the command
+    std::size_t next = 1;             // the next token an argument reader takes
+
+    std::size_t arguments() const { return tokens.size() - 1; }
+    bool allRead() const { return next == tokens.size(); }
+    const std::string& arg(std::size_t k) const { return tokens[k]; }
+};
+
+// What a command may change of the runner.
+struct RunnerState {
+    const ScriptHooks& hooks;
+    bool& quit;
+};
+
+// POS at the line's next token: "@NAME" (the centre of a shown node) or "X Y".
+std::optional<Vec2> readPosition(Line& l) {
+    const auto& t = l.tokens;
+    if (l.next >= t.size()) return std::nullopt;
+    const std::string& first = t[l.next];
+    if (first.size() > 1 && first[0] == '@') {
+        Node* n = findTopmostNode(std::string_view(first).substr(1), true);
+        ++l.next;
+        if (!n) return std::nullopt;
+        return n->getWorldBoundingBox().center();
+    }
+    if (l.next + 1 >= t.size()) return std::nullopt;
+    auto x = readNumber(t[l.next]), y = readNumber(t[l.next + 1]);
+    if (!x || !y) return std::nullopt;
+    l.next += 2;
+    return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+// Each command returns false when its line is bad; the runner then reports the line.
+
+bool waitCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 1) return false;
+    auto s = readNumber(l.arg(1));
+    if (!s || *s < 0) return false;
+    headless::advance(*s);
+    return true;
+}
+
+bool framesCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 1) return false;
+    auto n = readCount(l.arg(1));
+    if (!n) return false;
+    headless::stepFrames(*n);
+    return true;
+}
+
+// down, move, up and cancel: one raw touch event at POS.
+bool touchCommand(Line& l, TouchPhase phase) {
+    auto p = readPosition(l);
+    if (!p || !l.allRead()) return false;
+    touchAt(phase, *p);
+    return true;
+}
+
+bool tapCommand(Line& l, RunnerState&) {
+    auto p = readPosition(l);
+    if (!p || !l.allRead()) return false;
+    touchAt(TouchPhase::Began, *p);
+    touchAt(TouchPhase::Ended, *p);
+    return true;
+}
+
+bool dragCommand(Line& l, RunnerState&) {
+    auto a = readPosition(l);
+    auto b = readPosition(l);
+    int n = 10;
+    if (!l.allRead()) {
+        auto c = readCount(l.arg(l.next++));
+        if (!c) return false;
+        n = *c;
+    }
+    if (!a || !b || !l.allRead()) return false;
+    touchAt(TouchPhase::Began, *a);
+    for (int k = 1; k <= n; ++k) {
+        const float f = static_cast<float>(k) / static_cast<float>(n);
+        touchAt(TouchPhase::Moved, *a + (*b - *a) * f);
+    }
+    touchAt(TouchPhase::Ended, *b);
+    return true;
+}
+
+// rub (down at a start, moves, up unless held) and moves (the moves alone).
+bool rubbing(Line& l, bool withStart) {
+    std::optional<Vec2> start;
+    if (withStart) start = readPosition(l);
+    auto around = readPosition(l);
+    int n = -1;
+    if (!l.allRead()) n = readCount(l.arg(l.next++)).value_or(-1);
+    bool hold = false;
+    if (withStart && !l.allRead() && l.arg(l.next) == "hold") {
+        hold = true;
+        ++l.next;
+    }
+    if ((withStart && !start) || !around || n < 0 || !l.allRead()) return false;
+    if (start) touchAt(TouchPhase::Began, *start);
+    Vec2 last = *around;
+    for (int k = 0; k < n; ++k) {
+        last = *around + Vec2{k % 2 == 0 ? 3.f : -3.f, 0.f};
+        touchAt(TouchPhase::Moved, last);
+    }
+    if (start && !hold) touchAt(TouchPhase::Ended, last);
+    return true;
+}
+
+bool keyCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 1 || l.arg(1) != "back") return false;
+    headless::keyReleased(KeyCode::Back);
+    return true;
+}
+
+bool backgroundCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 0) return false;
+    headless::enterBackground();
+    return true;
+}
+
+bool foregroundCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 0) return false;
+    headless::enterForeground();
+    return true;
+}
+
+bool dumpCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 1) return false;
+    const std::string& name = l.arg(1);
+    Node* n = findTopmostNode(name, true);
+    if (!n) n = findTopmostNode(name, false);
+    if (!n) {
+        trace::emit("node", {{"name", name}, {"found", false}});
+        return false;
+    }
+    const Vec2 p =
+        n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+    const Rect b = n->getWorldBoundingBox();
+    trace::emit("node", {{"name", name},
+                         {"found", true},
+                         {"x", p.x},
+                         {"y", p.y},
+                         {"visible", isShown(*n)},
+                         {"opacity", static_cast<int>(n->getOpacity())},
+                         {"scale_x", n->getScaleX()},
+                         {"scale_y", n->getScaleY()},
+                         {"rotation", n->getRotation()},
+                         {"box", std::vector<double>{b.minX(), b.minY(), b.maxX(), b.maxY()}}});
+    return true;
+}
+
+bool getCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 1) return false;
+    trace::emit("value",
+                {{"key", l.arg(1)}, {"value", storedToTrace(platform().store->find(l.arg(1)))}});
+    return true;
+}
+
+bool setCommand(Line& l, RunnerState&) {
+    if (l.arguments() < 3) return false;
+    KeyValueStore& store = *platform().store;
+    const std::string& key = l.arg(1);
+    const std::string& type = l.arg(2);
+    if (type == "bool" && l.arguments() == 3 && (l.arg(3) == "true" || l.arg(3) == "false")) {
+        store.setBool(key, l.arg(3) == "true");
+        return true;
+    }
+    if (type == "int" && l.arguments() == 3) {
+        auto v = readInteger(l.arg(3));
+        if (!v) return false;
+        store.setInt(key, *v);
+        return true;
+    }
+    if (type == "string") {
+        // The value is the rest of the line after the type, spaces included.
+        const auto at = l.text.find(type, l.text.find(key) + key.size()) + type.size();
+        std::string_view value = l.text.substr(at);
+        value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+        while (!value.empty() &&
+               (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.remove_suffix(1);
+        store.setString(key, value);
+        return true;
+    }
+    return false;
+}
+
+bool settleCommand(Line& l, RunnerState& state) {
+    if (l.arguments() > 1) return false;
+    double limit = 10.0;
+    if (l.arguments() == 1) {
+        auto s = readNumber(l.arg(1));
+        if (!s || *s < 0) return false;
+        limit = *s;
+    }
+    auto pending = [&] {
+        return (state.hooks.pendingWork ? state.hooks.pendingWork() : 0) + pendingMainThreadTasks();
+    };
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(limit));
+    while (pending() > 0 && std::chrono::steady_clock::now() < deadline &&
+           !Director::instance().hasEnded())
+        headless::stepFrames(1);
+    trace::emit("settled", {{"pending", static_cast<long long>(pending())}});
+    return true;
+}
+
+bool screenshotCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 1) return false;
+    const bool ok = platform().screenCapture->writeCurrentFrame(l.arg(1));
+    trace::emit("screenshot", {{"path", l.arg(1)}, {"ok", ok}});
+    return ok;
+}
+
+bool quitCommand(Line& l, RunnerState& state) {
+    if (l.arguments() != 0) return false;
+    state.quit = true;
+    return true;
+}
+
+struct Command {
+    std::string_view name;
+    bool (*run)(Line& line, RunnerState& state);
+};
+
+// The script's commands (docs/script-and-trace.md), by the name that starts a line.
+constexpr Command kCommands[] = {
+    {"wait", waitCommand},
+    {"frames", framesCommand},
+    {"down", [](Line& l, RunnerState&) { return touchCommand(l, TouchPhase::Began); }},
+    {"move", [](Line& l, RunnerState&) { return touchCommand(l, TouchPhase::Moved); }},
+    {"up", [](Line& l, RunnerState&) { return touchCommand(l, TouchPhase::Ended); }},
+    {"cancel", [](Line& l, RunnerState&) { return touchCommand(l, TouchPhase::Cancelled); }},
+    {"tap", tapCommand},
+    {"drag", dragCommand},
+    {"rub", [](Line& l, RunnerState&) { return rubbing(l, true); }},
+    {"moves", [](Line& l, RunnerState&) { return rubbing(l, false); }},
+    {"key", keyCommand},
+    {"background", backgroundCommand},
+    {"foreground", foregroundCommand},
+    {"dump", dumpCommand},
+    {"get", getCommand},
+    {"set", setCommand},
+    {"settle", settleCommand},
+    {"screenshot", screenshotCommand},
+    {"quit", quitCommand},
+};
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
 }  // namespace
@@ -101,189 +371,15 @@ bool ScriptRunner::fail(int number, std::string_view line) {
     return false;
 }
 
-std::optional<Vec2> ScriptRunner::position(const std::vector<std::string>& t, std::size_t& i) {
-    if (i >= t.size()) return std::nullopt;
-    if (t[i].size() > 1 && t[i][0] == '@') {
-        Node* n = findTopmostNode(std::string_view(t[i]).substr(1), true);
-        ++i;
-        if (!n) return std::nullopt;
-        return n->getWorldBoundingBox().center();
-    }
-    if (i + 1 >= t.size()) return std::nullopt;
-    auto x = number(t[i]), y = number(t[i + 1]);
-    if (!x || !y) return std::nullopt;
-    i += 2;
-    return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
-}
-
 bool ScriptRunner::runLine(int number, std::string_view raw) {
-    std::string_view line = raw;
-    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const auto t = tokenize(line);
-    if (t.empty()) return true;
-    const std::string& cmd = t[0];
-    std::size_t i = 1;
-
-    if (cmd == "wait" && t.size() == 2) {
-        auto s = engine::number(t[1]);
-        if (!s || *s < 0) return fail(number, raw);
-        headless::advance(*s);
-        return true;
-    }
-    if (cmd == "frames" && t.size() == 2) {
-        auto n = count(t[1]);
-        if (!n) return fail(number, raw);
-        headless::stepFrames(*n);
-        return true;
-    }
-    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel" || cmd == "tap") {
-        auto p = position(t, i);
-        if (!p || i != t.size()) return fail(number, raw);
-        if (cmd == "tap") {
-            touchAt(TouchPhase::Began, *p);
-            touchAt(TouchPhase::Ended, *p);
-        } else {
-            touchAt(cmd == "down"   ? TouchPhase::Began
-                    : cmd == "move" ? TouchPhase::Moved
-                    : cmd == "up"   ? TouchPhase::Ended
-                                    : TouchPhase::Cancelled,
-                    *p);
-        }
-        return true;
-    }
-    if (cmd == "drag") {
-        auto a = position(t, i);
-        auto b = position(t, i);
-        int n = 10;
-        if (i < t.size()) {
-            auto c = count(t[i++]);
-            if (!c) return fail(number, raw);
-            n = *c;
-        }
-        if (!a || !b || i != t.size()) return fail(number, raw);
-        touchAt(TouchPhase::Began, *a);
-        for (int k = 1; k <= n; ++k) {
-            const float f = static_cast<float>(k) / static_cast<float>(n);
-            touchAt(TouchPhase::Moved, *a + (*b - *a) * f);
-        }
-        touchAt(TouchPhase::Ended, *b);
-        return true;
-    }
-    if (cmd == "rub" || cmd == "moves") {
-        std::optional<Vec2> start;
-        if (cmd == "rub") start = position(t, i);
-        auto around = position(t, i);
-        int n = -1;
-        if (i < t.size()) n = count(t[i++]).value_or(-1);
-        bool hold = false;
-        if (cmd == "rub" && i < t.size() && t[i] == "hold") {
-            hold = true;
-            ++i;
-        }
-        if ((cmd == "rub" && !start) || !around || n < 0 || i != t.size()) return fail(number, raw);
-        if (start) touchAt(TouchPhase::Began, *start);
-        Vec2 last = around.value();
-        for (int k = 0; k < n; ++k) {
-            last = *around + Vec2{k % 2 == 0 ? 3.f : -3.f, 0.f};
-            touchAt(TouchPhase::Moved, last);
-        }
-        if (start && !hold) touchAt(TouchPhase::Ended, last);
-        return true;
-    }
-    if (cmd == "key" && t.size() == 2 && t[1] == "back") {
-        headless::keyReleased(KeyCode::Back);
-        return true;
-    }
-    if (cmd == "background" && t.size() == 1) {
-        headless::enterBackground();
-        return true;
-    }
-    if (cmd == "foreground" && t.size() == 1) {
-        headless::enterForeground();
-        return true;
-    }
-    if (cmd == "dump" && t.size() == 2) {
-        Node* n = findTopmostNode(t[1], true);
-        if (!n) n = findTopmostNode(t[1], false);
-        if (!n) {
-            trace::emit("node", {{"name", t[1]}, {"found", false}});
-            return fail(number, raw);
-        }
-        const Vec2 p = n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition())
-                                      : n->getPosition();
-        const Rect b = n->getWorldBoundingBox();
-        trace::emit("node", {{"name", t[1]},
-                             {"found", true},
-                             {"x", p.x},
-                             {"y", p.y},
-                             {"visible", isShown(*n)},
-                             {"opacity", static_cast<int>(n->getOpacity())},
-                             {"scale_x", n->getScaleX()},
-                             {"scale_y", n->getScaleY()},
-                             {"rotation", n->getRotation()},
-                             {"box", std::vector<double>{b.minX(), b.minY(), b.maxX(), b.maxY()}}});
-        return true;
-    }
-    if (cmd == "get" && t.size() == 2) {
-        trace::emit("value",
-                    {{"key", t[1]}, {"value", storedToTrace(platform().store->find(t[1]))}});
-        return true;
-    }
-    if (cmd == "set" && t.size() >= 4) {
-        KeyValueStore& store = *platform().store;
-        const std::string& type = t[2];
-        if (type == "bool" && t.size() == 4 && (t[3] == "true" || t[3] == "false")) {
-            store.setBool(t[1], t[3] == "true");
-            return true;
-        }
-        if (type == "int" && t.size() == 4) {
-            auto v = engine::number(t[3]);
-            if (!v || *v != static_cast<int>(*v)) return fail(number, raw);
-            store.setInt(t[1], static_cast<int>(*v));
-            return true;
-        }
-        if (type == "string") {
-            // The value is the rest of the line after the type, spaces included.
-            const auto at = line.find(type, line.find(t[1]) + t[1].size()) + type.size();
-            std::string_view value = line.substr(at);
-            value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
-            while (!value.empty() &&
-                   (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
-                value.remove_suffix(1);
-            store.setString(t[1], value);
-            return true;
-        }
-        return fail(number, raw);
-    }
-    if (cmd == "settle" && t.size() <= 2) {
-        double limit = 10.0;
-        if (t.size() == 2) {
-            auto s = engine::number(t[1]);
-            if (!s || *s < 0) return fail(number, raw);
-            limit = *s;
-        }
-        auto pending = [&] {
-            return (hooks_.pendingWork ? hooks_.pendingWork() : 0) + pendingMainThreadTasks();
-        };
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(limit));
-        while (pending() > 0 && std::chrono::steady_clock::now() < deadline &&
-               !Director::instance().hasEnded())
-            headless::stepFrames(1);
-        trace::emit("settled", {{"pending", static_cast<long long>(pending())}});
-        return true;
-    }
-    if (cmd == "screenshot" && t.size() == 2) {
-        const bool ok = platform().screenCapture->writeCurrentFrame(t[1]);
-        trace::emit("screenshot", {{"path", t[1]}, {"ok", ok}});
-        return ok ? true : fail(number, raw);
-    }
-    if (cmd == "quit" && t.size() == 1) {
-        quit_ = true;
-        return true;
-    }
-    return fail(number, raw);
+    Line line;
+    line.text = raw.substr(0, raw.find('#'));
+    line.tokens = tokenize(line.text);
+    if (line.tokens.empty()) return true;
+    const Command* command = findCommand(line.tokens[0]);
+    RunnerState state{hooks_, quit_};
+    if (!command || !command->run(line, state)) return fail(number, raw);
+    return true;
 }
 
 }  // namespace engine

@@ -6,11 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <istream>
-#include <optional>
-#include <string>
 #include <string_view>
-
-#include "engine/core/Geometry.h"
 
 namespace engine {
 
@@ -35,7 +31,6 @@ class ScriptRunner {
 
   private:
     bool fail(int number, std::string_view line);
-    std::optional<Vec2> position(const std::vector<std::string>& tokens, std::size_t& i);
 
     ScriptHooks hooks_;
     int errors_ = 0;

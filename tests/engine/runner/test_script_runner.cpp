@@ -39,6 +39,10 @@ class Runner : public test::EngineTest {
             touches_.push_back("up " + std::to_string(int(t.location.x)) + " " +
                                std::to_string(int(t.location.y)));
         };
+        listener_->onTouchCancelled = [this](Touch& t) {
+            touches_.push_back("cancel " + std::to_string(int(t.location.x)) + " " +
+                               std::to_string(int(t.location.y)));
+        };
         Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
             listener_, scene_.get());
         trace::openStream(&out_);
@@ -78,6 +82,104 @@ TEST_F(Runner, GesturesBecomeTouchEventsOneFrameApart) {
                                                   "move 5 10", "move 10 20", "up 10 20", "down 1 1",
                                                   "move 128 125", "move 122 125", "move 128 125"}));
     EXPECT_EQ(Director::instance().getFrameCount(), 10u);
+}
+
+TEST_F(Runner, EachTouchCommandSendsItsOwnEvents) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> touches;
+    };
+    const Case cases[] = {
+        {"down 1 2\nmove 3 4\nup 5 6\n", {"down 1 2", "move 3 4", "up 5 6"}},
+        {"down 1 1\ncancel 2 2\n", {"down 1 1", "cancel 2 2"}},
+        {"down 1 1\nmoves 10 10 2\nup 0 0\n", {"down 1 1", "move 13 10", "move 7 10", "up 0 0"}},
+        {"rub 1 1 10 10 1\n", {"down 1 1", "move 13 10", "up 13 10"}},
+        {"drag @btn 0 0 1\n", {"down 125 125", "move 0 0", "up 0 0"}},
+    };
+    for (const Case& c : cases) {
+        touches_.clear();
+        EXPECT_TRUE(run(c.script)) << c.script;
+        EXPECT_EQ(touches_, c.touches) << c.script;
+    }
+}
+
+TEST_F(Runner, KeyAndForegroundCommandsReachTheApp) {
+    std::vector<KeyCode> keys;
+    auto keyboard = KeyboardListener::create();
+    keyboard->onKeyReleased = [&](KeyCode k) { keys.push_back(k); };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keyboard,
+                                                                                     scene_.get());
+    EXPECT_TRUE(run("key back\nbackground\n"));
+    EXPECT_EQ(keys, std::vector<KeyCode>{KeyCode::Back});
+    EXPECT_FALSE(Director::instance().isAnimating());
+    EXPECT_TRUE(run("foreground\n"));
+    EXPECT_TRUE(Director::instance().isAnimating());
+}
+
+// Wrong argument counts, unreadable numbers and unknown words, command by command: each is
+// one error event with its line, and does nothing else.
+TEST_F(Runner, MalformedLinesOfEveryCommandAreErrorsThatDoNothing) {
+    const char* bad[] = {
+        "jump 1 2",
+        "wait",
+        "wait 1 2",
+        "wait soon",
+        "wait -1",
+        "frames",
+        "frames 1.5",
+        "frames -1",
+        "down 1",
+        "move @nothing",
+        "up 1 2 3",
+        "cancel x y",
+        "tap",
+        "drag 0 0",
+        "drag 0 0 1 1 x",
+        "drag 0 0 1 1 2 3",
+        "rub 0 0 1 1",
+        "rub 0 0 1 1 -2",
+        "rub 0 0 1 1 3 keep",
+        "moves 1 1 2 hold",
+        "moves 1 1",
+        "key",
+        "key front",
+        "key back now",
+        "background now",
+        "foreground 1",
+        "dump",
+        "dump btn extra",
+        "dump nothing",
+        "get",
+        "get a b",
+        "set k",
+        "set k bool",
+        "set k bool maybe",
+        "set k int 1.5",
+        "set k int 1 2",
+        "set k float 1",
+        "settle -1",
+        "settle 1 2",
+        "screenshot",
+        "screenshot a b",
+        "quit now",
+    };
+    int number = 0;
+    for (const char* line : bad) {
+        ++number;
+        EXPECT_FALSE(runner_.runLine(number, line)) << line;
+        auto errors = events("error");
+        ASSERT_EQ(errors.size(), static_cast<std::size_t>(number)) << line;
+        EXPECT_EQ(errors.back()["line"], number);
+        EXPECT_EQ(errors.back()["text"], line);
+    }
+    EXPECT_EQ(runner_.errorCount(), number);
+    EXPECT_FALSE(runner_.quitRequested());
+    EXPECT_TRUE(touches_.empty());
+    EXPECT_TRUE(events("store").empty());
+    EXPECT_TRUE(events("value").empty());
+    EXPECT_TRUE(events("settled").empty());
+    EXPECT_EQ(Director::instance().getFrameCount(), 0u);
+    EXPECT_TRUE(Director::instance().isAnimating());
 }
 
 TEST_F(Runner, WaitAdvancesGameTimeAndTheTraceCarriesIt) {
