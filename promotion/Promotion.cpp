@@ -213,6 +213,19 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
     if (!downloader_) return;
     settings::setLaodingImages(true);
     const std::string folder = engine::FileUtils::instance().writablePath();
+    // The batch's own pair: a big-banner batch in flight at the same time keeps its own.
+    auto callbacks = std::make_shared<engine::Downloader::Callbacks>();
+    callbacks->onSuccess = [](const engine::DownloadTask& task) {
+        engine::log("d 8");
+        engine::log("Set True");
+        settings::setDownloadmoreapps(true);
+        engine::log("fName : %s", task.storagePath.c_str());
+        for (int slot = 0; slot < kMoreGamesSlots; ++slot)
+            settings::setDownloadCompleteMoregameName(slot, true);
+        settings::setInternetoff(true);
+    };
+    callbacks->onError = [](const engine::DownloadTask&, engine::DownloadError,
+                            const std::string&) { onPictureFailed("Set True False 3"); };
     const std::size_t count = std::min(urls.size(), fileNames.size());
     for (std::size_t n = 0; n < count; ++n) {
         const int i = static_cast<int>(n);
@@ -221,20 +234,7 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
         settings::setImagePathMoregameName(i, path);
         engine::log("dd :: url : %s  , namne : %s%s", engine::net::printableUrl(urls[n]).c_str(),
                     folder.c_str(), fileNames[n].c_str());
-        downloader_->createDownloadFileTask(urls[n], path, "");
-        downloader_->setOnFileTaskSuccess([](const engine::DownloadTask& task) {
-            engine::log("d 8");
-            engine::log("Set True");
-            settings::setDownloadmoreapps(true);
-            engine::log("fName : %s", task.storagePath.c_str());
-            for (int slot = 0; slot < kMoreGamesSlots; ++slot)
-                settings::setDownloadCompleteMoregameName(slot, true);
-            settings::setInternetoff(true);
-        });
-        downloader_->setOnTaskError(
-            [](const engine::DownloadTask&, engine::DownloadError, const std::string&) {
-                onPictureFailed("Set True False 3");
-            });
+        downloader_->createDownloadFileTask(urls[n], path, "", callbacks);
     }
 }
 
@@ -244,23 +244,22 @@ void Promotion::downloadImageFromUrlForNewClient(const std::vector<std::string>&
     if (!downloader_) return;
     settings::setLaodingImages(true);
     const std::string folder = engine::FileUtils::instance().writablePath();
+    auto callbacks = std::make_shared<engine::Downloader::Callbacks>();
+    callbacks->onSuccess = [](const engine::DownloadTask&) {
+        engine::log("d 8");
+        for (std::size_t slot = 0; slot < kBigBannerPictures; ++slot)
+            settings::setDownloadComplete1GameName(static_cast<int>(slot), true);
+        settings::setInternetoff(true);
+        settings::setDownloadBigBanner(true);
+    };
+    callbacks->onError = [](const engine::DownloadTask&, engine::DownloadError,
+                            const std::string&) { onPictureFailed("Set True False 0"); };
     const std::size_t count = std::min(urls.size(), fileNames.size());
     for (std::size_t n = 0; n < count; ++n) {
         const int i = static_cast<int>(n);
         const std::string path = folder + fileNames[n];
         settings::setDownloadComplete1GameName(i, false);
         settings::setImagePathGameName(i, path);
-        downloader_->createDownloadFileTask(urls[n], path, "");
-        downloader_->setOnFileTaskSuccess([](const engine::DownloadTask&) {
-            engine::log("d 8");
-            for (std::size_t slot = 0; slot < kBigBannerPictures; ++slot)
-                settings::setDownloadComplete1GameName(static_cast<int>(slot), true);
-            settings::setInternetoff(true);
-            settings::setDownloadBigBanner(true);
-        });
-        downloader_->setOnTaskError(
-            [](const engine::DownloadTask&, engine::DownloadError, const std::string&) {
-                onPictureFailed("Set True False 0");
-            });
+        downloader_->createDownloadFileTask(urls[n], path, "", callbacks);
     }
 }

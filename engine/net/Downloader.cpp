@@ -16,7 +16,11 @@ struct DownloaderState {
     Downloader::SuccessCallback onSuccess;
     Downloader::ErrorCallback onError;
     std::uint64_t nextId = 0;
-    std::map<std::uint64_t, DownloadTask> inFlight;
+    struct InFlight {
+        DownloadTask task;
+        std::shared_ptr<const Downloader::Callbacks> own;  // null: the installed ones
+    };
+    std::map<std::uint64_t, InFlight> inFlight;
 };
 }  // namespace net
 
@@ -47,16 +51,20 @@ void deliverOutcome(net::DownloaderState& state, std::uint64_t id, bool ok, Down
     if (node.empty()) return;
     --g_totalPending;
     if (!state.owner) return;
-    const DownloadTask& task = node.mapped();
+    const DownloadTask& task = node.mapped().task;
+    // Copies: a callback may install others or start the next batch while it runs.
+    const auto own = node.mapped().own;
     trace::emit("download_done",
                 {{"url", task.requestURL}, {"path", task.storagePath}, {"ok", ok}});
     if (ok) {
-        if (state.onSuccess) state.onSuccess(task);
+        const auto onSuccess = own ? own->onSuccess : state.onSuccess;
+        if (onSuccess) onSuccess(task);
         return;
     }
     log("DOWNLOAD: %s -> %s failed (%s): %s", net::printableUrl(task.requestURL).c_str(),
         task.storagePath.c_str(), toString(code), message.c_str());
-    if (state.onError) state.onError(task, code, message);
+    const auto onError = own ? own->onError : state.onError;
+    if (onError) onError(task, code, message);
 }
 }  // namespace
 
@@ -96,12 +104,20 @@ std::size_t Downloader::totalPending() {
 
 void Downloader::createDownloadFileTask(std::string url, std::string storagePath,
                                         std::string identifier) {
+    createDownloadFileTask(std::move(url), std::move(storagePath), std::move(identifier), nullptr);
+}
+
+void Downloader::createDownloadFileTask(std::string url, std::string storagePath,
+                                        std::string identifier,
+                                        std::shared_ptr<const Callbacks> callbacks) {
     trace::emit("download", {{"url", url}, {"path", storagePath}});
     const std::uint64_t id = state_->nextId++;
     Transfer transfer{url, storagePath, connectTimeout_, stallTimeout_};
     const bool fetchable = net::isFetchableUrl(url);
     state_->inFlight.emplace(
-        id, DownloadTask{std::move(url), std::move(storagePath), std::move(identifier)});
+        id, net::DownloaderState::InFlight{
+                DownloadTask{std::move(url), std::move(storagePath), std::move(identifier)},
+                std::move(callbacks)});
     ++g_totalPending;
 
     Finish finish = [state = state_, id](Outcome outcome) {

@@ -41,8 +41,14 @@ class Downloader {
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
 
+    // A pair of callbacks a task can carry for itself (see createDownloadFileTask).
+    struct Callbacks {
+        SuccessCallback onSuccess;
+        ErrorCallback onError;
+    };
+
     // The callbacks in place when a transfer's result reaches the main thread are the ones
-    // called, whichever were installed when it started.
+    // called, whichever were installed when it started (unless the task carries its own).
     void setOnFileTaskSuccess(SuccessCallback callback);
     void setOnTaskError(ErrorCallback callback);
 
@@ -54,6 +60,10 @@ class Downloader {
     // is not http or https is logged and reported through the error callback.
     void createDownloadFileTask(std::string url, std::string storagePath,
                                 std::string identifier = {});
+    // The same, but the task reports to `callbacks` only, whatever the downloader has
+    // installed: batches in flight together on one downloader each hear of their own files.
+    void createDownloadFileTask(std::string url, std::string storagePath, std::string identifier,
+                                std::shared_ptr<const Callbacks> callbacks);
 
     // Seconds allowed for connecting (default 10), and with no byte moving before a
     // transfer is abandoned (default 15); a download also ends after 120 s overall and

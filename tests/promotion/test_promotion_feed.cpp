@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "promotion/Promotion.h"
 #include "promotion/PromotionConfig.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -72,11 +73,6 @@ class PromotionTest : public ::testing::Test {
         PromotionConfig::reset();
         PromotionConfig::setFeedHost(server.url("/ads"));
 
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::path(::testing::TempDir()) / ("bk_promotion_" + name);
-        fs::remove_all(dir);
         previousWritable = engine::FileUtils::instance().writablePath();
         engine::FileUtils::instance().setWritablePath(dir.string());
         folder = engine::FileUtils::instance().writablePath();
@@ -90,7 +86,6 @@ class PromotionTest : public ::testing::Test {
         PromotionConfig::reset();
         engine::resetPlatform();
         engine::FileUtils::instance().setWritablePath(previousWritable);
-        fs::remove_all(dir);
     }
 
     Promotion& promotion() { return *Promotion::getInstance(); }
@@ -109,7 +104,9 @@ class PromotionTest : public ::testing::Test {
 
     testnet::TestServer server;
     engine::Downloader* downloader = nullptr;
-    fs::path dir;
+    // A folder of its own: another build tree's tests may be running the same test now.
+    test::TempFolder files{"bk-promotion"};
+    fs::path dir = files.path();
     std::string folder;
     std::string previousWritable;
 };
@@ -450,5 +447,86 @@ TEST_F(ShortFeedTest, HugeFeedKeepsAHundredEntries) {
     EXPECT_FALSE(has("moregameName100"));
     EXPECT_TRUE(logs.contains("150 entries; only the first 100 are kept"));
 }
+
+// Both feeds answered, so both picture batches are in flight on the one downloader at once;
+// the canned network delivers results in the order the downloads were asked for: the eleven
+// more-games pictures, then the two big-banner ones.
+struct TwoBatchCase {
+    const char* name;
+    int missingMoreGames;  // slot whose picture is 404, or -1
+    int missingBigBanner;  // 0 portrait, 1 landscape, or -1
+    bool moreGamesFlag, bigBannerFlag;
+    const char* errorMarker;  // nullptr: no error
+};
+
+class TwoBatches : public ShortFeedTest, public ::testing::WithParamInterface<TwoBatchCase> {};
+
+TEST_P(TwoBatches, EachBatchHearsOfItsOwnFiles) {
+    const TwoBatchCase& c = GetParam();
+    std::string feed;
+    for (int i = 0; i < 11; ++i) {
+        const std::string url = "http://pics.test/m" + std::to_string(i) + ".jpg";
+        if (i == c.missingMoreGames) {
+            web->serve(url, "not here", 404);
+        } else {
+            web->serve(url, "more " + std::to_string(i));
+        }
+        feed += "<name>G" + std::to_string(i) + "</name><image>" + url + "</image><link>" +
+                link(i) + "</link>";
+    }
+    web->serve("http://feeds.test/mobileGameAd2.xml", feed);
+    const std::string banner[] = {"http://pics.test/p.jpg", "http://pics.test/l.jpg"};
+    for (int i = 0; i < 2; ++i) {
+        if (i == c.missingBigBanner) {
+            web->serve(banner[i], "not here", 404);
+        } else {
+            web->serve(banner[i], "banner " + std::to_string(i));
+        }
+    }
+    web->serve("http://feeds.test/mobileGameAd.xml",
+               "<name>A</name><name>B</name><portrait>" + banner[0] + "</portrait><landscape>" +
+                   banner[1] + "</landscape><link>" + link(0) + "</link>");
+    useCannedWeb();
+    engine::LogCapture logs;
+
+    promotion().callforMoreApps();
+    promotion().callForLinks();
+    settle();
+
+    // The flags follow the batch's own last callback: a more-games picture that arrives never
+    // marks the big banner, and a failed more-games picture never speaks as the banner's.
+    EXPECT_EQ(store().getBool("downloadmoreapps", !c.moreGamesFlag), c.moreGamesFlag);
+    EXPECT_EQ(store().getBool("downloadBigBanner", !c.bigBannerFlag), c.bigBannerFlag);
+    if (c.errorMarker) {
+        EXPECT_TRUE(logs.contains(c.errorMarker)) << c.errorMarker;
+    } else {
+        EXPECT_FALSE(logs.contains("Error !!"));
+    }
+    for (const char* marker : {"Set True False 0", "Set True False 3"}) {
+        if (!c.errorMarker || std::string(marker) != c.errorMarker) {
+            EXPECT_FALSE(logs.contains(marker)) << marker;
+        }
+    }
+    // Every picture that was served is on disk, whatever the flags say.
+    const std::set<std::string> files = filesIn(dir);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(files.count("moregameName" + std::to_string(i) + ".jpg"),
+                  i == c.missingMoreGames ? 0u : 1u);
+    EXPECT_EQ(files.count("gameName0.jpg"), c.missingBigBanner == 0 ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoBatches,
+    ::testing::Values(
+        TwoBatchCase{"AllArrive", -1, -1, true, true, nullptr},
+        // The first result of all fails; the more-games pictures after it set its flag again.
+        TwoBatchCase{"FirstMoreGamesPictureMissing", 0, -1, true, true, "Set True False 3"},
+        // The last more-games result fails (clearing both feeds); the banner's come after.
+        TwoBatchCase{"LastMoreGamesPictureMissing", 10, -1, false, true, "Set True False 3"},
+        // The banner's portrait fails, then its landscape arrives and sets its flag again.
+        TwoBatchCase{"BannerPortraitMissing", -1, 0, false, true, "Set True False 0"},
+        // The very last result fails: both feeds end cleared.
+        TwoBatchCase{"BannerLandscapeMissingLast", -1, 1, false, false, "Set True False 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/net/CannedWeb.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/TestServer.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -46,17 +47,9 @@ void listen(engine::Downloader& d, Outcome& out) {
 
 class DownloadTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::path(::testing::TempDir()) / ("bk_download_" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
+    // A folder of its own: another build tree's tests may be running the same test now.
+    test::TempFolder folder{"bk-download"};
+    fs::path dir = folder.path();
     testnet::TestServer server;
     const std::string picture = testnet::randomBytes(200 * 1024, 11);
 };
@@ -214,6 +207,39 @@ TEST_F(DownloadTest, CannedDownloaderWritesThroughThePartFile) {
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(readFile(dir / "a.jpg"), "canned bytes");
     EXPECT_EQ(filesIn(dir), std::set<std::string>{"a.jpg"});
+}
+
+TEST_F(DownloadTest, TasksWithTheirOwnCallbacksReportOnlyToThem) {
+    auto web = std::make_shared<engine::CannedWeb>();
+    web->serve("http://pics.test/a.jpg", "a");
+    web->serve("http://pics.test/b.jpg", "", 404);
+    web->serve("http://pics.test/c.jpg", "c");
+    engine::CannedDownloader downloader(web);
+    engine::LogCapture logs;
+    std::vector<std::string> heard;
+    auto batch = [&heard](const std::string& who) {
+        auto c = std::make_shared<engine::Downloader::Callbacks>();
+        c->onSuccess = [&heard, who](const DownloadTask& t) {
+            heard.push_back(who + " ok " + t.identifier);
+        };
+        c->onError = [&heard, who](const DownloadTask& t, DownloadError, const std::string&) {
+            heard.push_back(who + " failed " + t.identifier);
+        };
+        return c;
+    };
+    downloader.createDownloadFileTask("http://pics.test/a.jpg", (dir / "a.jpg").string(), "a",
+                                      batch("first"));
+    downloader.createDownloadFileTask("http://pics.test/b.jpg", (dir / "b.jpg").string(), "b",
+                                      batch("second"));
+    // Installed after both batches started, as a later batch would: they must not hear it.
+    downloader.setOnFileTaskSuccess(
+        [&heard](const DownloadTask& t) { heard.push_back("installed ok " + t.identifier); });
+    downloader.setOnTaskError([&heard](const DownloadTask& t, DownloadError, const std::string&) {
+        heard.push_back("installed failed " + t.identifier);
+    });
+    downloader.createDownloadFileTask("http://pics.test/c.jpg", (dir / "c.jpg").string(), "c");
+    engine::runMainThreadTasks();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first ok a", "second failed b", "installed ok c"}));
 }
 
 }  // namespace
