@@ -15,6 +15,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/PartFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/store/SqliteStore.h"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
     files.setAssetRoot(cl.assets.empty() ? bundledAssets(argv[0]) : cl.assets);
     const std::string data = cl.data.empty() ? defaultDataFolder() : cl.data;
     files.setWritablePath(data + "/files");
+    if (const std::size_t n = net::PartFile::removeLeftovers(files.writablePath()))
+        log("DOWNLOAD: removed %zu unfinished download file(s) an earlier run left in %s", n,
+            files.writablePath().c_str());
     platform().store = SqliteStore::open(data + "/settings.sqlite3");
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);

@@ -1,6 +1,7 @@
 #include "engine/net/PartFile.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +27,33 @@ std::string uniqueSuffix() {
                   counter.fetch_add(1) & 0xffffu);
     return text;
 }
+constexpr std::string_view kMarker = ".part-";
+constexpr std::size_t kSuffixDigits = 16;
+
+bool isPartName(std::string_view name) {
+    if (name.size() < kMarker.size() + kSuffixDigits + 1) return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffixDigits - kMarker.size());
+    if (suffix.substr(0, kMarker.size()) != kMarker) return false;
+    for (char c : suffix.substr(kMarker.size()))
+        if (!std::isxdigit(static_cast<unsigned char>(c)) ||
+            std::isupper(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
 }  // namespace
+
+std::size_t PartFile::removeLeftovers(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::size_t removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isPartName(it->path().filename().string())) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (fs::remove(it->path(), typeError)) ++removed;
+    }
+    return removed;
+}
 
 PartFile::PartFile(std::string target) : target_(std::move(target)) {
     if (target_.empty()) {

@@ -28,6 +28,11 @@ class PartFile {
     // Closes the file and renames it into place; false (with error()) when that fails.
     bool commit();
 
+    // Removes the temporary files an earlier run left in `folder` (killed mid-download, power
+    // cut): only names that end in ".part-" and sixteen hex digits, as made here. Call it
+    // before any download of this run starts. Returns how many were removed.
+    static std::size_t removeLeftovers(const std::string& folder);
+
   private:
     std::string target_;
     std::string temp_;

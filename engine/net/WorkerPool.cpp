@@ -17,12 +17,24 @@ Registry& registry() {
     static Registry* r = new Registry;
     return *r;
 }
+// How long the exit waits for transfers to notice they must stop (curl looks about once a
+// second) and clean up after themselves.
+constexpr auto kExitWait = std::chrono::seconds(3);
+
 // Registered after the main-thread queue exists, so it runs before that queue is destroyed.
+// Runs on the main thread, the only one that destroys pools, so the list stays valid unlocked;
+// the registry lock must be free while waiting, as a finishing job takes it to post.
 void onExit() {
     Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.exiting = true;
-    for (WorkerPool* pool : r.pools) pool->stopForExit();
+    std::vector<WorkerPool*> pools;
+    {
+        std::lock_guard lock(r.mutex);
+        r.exiting = true;
+        pools = r.pools;
+    }
+    for (WorkerPool* pool : pools) pool->stopForExit();
+    const auto deadline = std::chrono::steady_clock::now() + kExitWait;
+    for (WorkerPool* pool : pools) pool->waitIdleUntil(deadline);
 }
 }  // namespace
 
@@ -65,6 +77,11 @@ void WorkerPool::stopForExit() {
     wake_.notify_all();
 }
 
+bool WorkerPool::waitIdleUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_until(lock, deadline, [this] { return busy_ == 0; });
+}
+
 void WorkerPool::submit(Job job) {
     {
         std::lock_guard lock(mutex_);
@@ -91,6 +108,7 @@ void WorkerPool::run() {
         job(stopping_);
         std::lock_guard lock(mutex_);
         --busy_;
+        idle_.notify_all();
     }
 }
 

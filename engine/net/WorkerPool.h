@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,6 +29,9 @@ class WorkerPool {
 
     // Called once the process starts exiting: every job is told to stop, no new one starts.
     void stopForExit();
+    // Waits until no job is running or `deadline` has passed; true when none is. A job
+    // cut off by the exit instead would leave its half-written file behind.
+    bool waitIdleUntil(std::chrono::steady_clock::time_point deadline);
 
   private:
     void run();
@@ -35,6 +39,7 @@ class WorkerPool {
     const std::size_t size_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
     std::size_t busy_ = 0;

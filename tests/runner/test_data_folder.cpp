@@ -1,0 +1,76 @@
+// The data folder across runs of the real binary: downloads a quit cuts off leave nothing
+// behind, and what an earlier run left half-written is cleared at start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/net/TestServer.h"
+#include "runner/GameRun.h"
+
+namespace fs = std::filesystem;
+using test::DataFolder;
+using test::runGame;
+
+namespace {
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+std::set<std::string> partFilesIn(const fs::path& folder) {
+    std::set<std::string> parts;
+    for (const auto& name : namesIn(folder))
+        if (name.find(".part-") != std::string::npos) parts.insert(name);
+    return parts;
+}
+
+TEST(DataFolderRuns, PicturesStillArrivingWhenTheGameQuitsLeaveNoPartFiles) {
+    testnet::TestServer server;
+    std::string feed;
+    for (int i = 0; i < 11; ++i) {
+        const std::string n = std::to_string(i);
+        server.hang("/pics/" + n + ".jpg");  // a byte never comes
+        feed += "<name>G" + n + "</name><image>" + server.url("/pics/" + n + ".jpg") +
+                "</image><link>market://details?id=g" + n + "</link>";
+    }
+    server.serve("/ads/mobileGameAd2.xml", feed, 200, "text/xml");
+    DataFolder data;
+    // Half a second of wall time lets the feed arrive and the downloads open their files.
+    auto run = runGame("settle 0.5\nquit\n", data.path(), "--feed-host " + server.url("/ads/"));
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.all("download").empty()) << "the pictures were never asked for";
+    int asked = 0;
+    for (int i = 0; i < 11; ++i) asked += server.requestsFor("/pics/" + std::to_string(i) + ".jpg");
+    EXPECT_GT(asked, 0) << "no download reached the server before the quit";
+    EXPECT_EQ(partFilesIn(fs::path(data.path()) / "files"), std::set<std::string>{});
+}
+
+TEST(DataFolderRuns, PartFilesAnEarlierRunLeftAreRemovedAtStartAndNothingElse) {
+    DataFolder data;
+    const fs::path files = fs::path(data.path()) / "files";
+    fs::create_directories(files);
+    const std::set<std::string> leftovers{"moregameName0.jpg.part-0123456789abcdef",
+                                          "gameName1.jpg.part-00000000000a0001"};
+    const std::set<std::string> kept{"moregameName0.jpg", "notes.part-1",
+                                     "photo.jpg.part-0123456789ABCDEF", "a.part-0123456789abcdefg"};
+    for (const auto& name : leftovers) std::ofstream(files / name) << "half a picture";
+    for (const auto& name : kept) std::ofstream(files / name) << "keep me";
+
+    auto run = runGame("frames 1\n", data.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(namesIn(files), kept);
+    bool said = false;
+    for (const auto& e : run.all("log"))
+        said |=
+            e["text"].get<std::string>().find("removed 2 unfinished download") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+}  // namespace
