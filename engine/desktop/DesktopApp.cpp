@@ -138,10 +138,12 @@ class Session {
         Director& d = Director::instance();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        double pending = 0.0;
+        // The first frame is due at once: a window that opens empty for a frame looks broken.
+        double pending = -1.0;
         while (!d.hasEnded()) {
             double interval = d.getAnimationInterval();
             if (interval <= 0.0) interval = 1.0 / 60.0;
+            if (pending < 0.0) pending = interval;
             pumpEvents(options_.unpaced ? 0 : static_cast<int>((interval - pending) * 1000.0));
             if (d.hasEnded()) break;
 

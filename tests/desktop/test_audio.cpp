@@ -119,4 +119,46 @@ TEST_F(Audio, WithoutADeviceTheGameRunsSilentAfterOneLogLine) {
     EXPECT_EQ(logs.lines().size(), 1u);
 }
 
+TEST_F(Audio, OpenedInTheBackgroundMusicAskedForMeanwhileStartsAndEffectsAreDropped) {
+    LogCapture logs;
+    DesktopAudioPlayer audio(DesktopAudioPlayer::Opening::InBackground);
+    EXPECT_FALSE(audio.hasDevice()) << "nothing is opened before the first poll";
+    audio.setBackgroundMusicVolume(0.25f);
+    audio.playBackgroundMusic("beep.wav", true);
+    const unsigned early = audio.playEffect("beep.wav", false, 1.f, 0.f, 1.f);
+    EXPECT_EQ(audio.channelOf(early), -1);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("not open yet")) << logs.lines()[0];
+    EXPECT_TRUE(logs.contains("beep.wav"));
+
+    audio.poll();  // starts the opening
+    audio.waitUntilReady();
+    ASSERT_TRUE(audio.hasDevice());
+    EXPECT_TRUE(audio.poll());
+    EXPECT_TRUE(audio.musicPlaying()) << "the music asked for while opening";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32) << "at the volume asked for meanwhile";
+    EXPECT_GE(audio.channelOf(audio.playEffect("beep.wav", true, 1.f, 0.f, 1.f)), 0);
+}
+
+TEST_F(Audio, ABackgroundOpeningThatFailsIsOneLineAndSilenceAndAPlayerLeftUnpolledClosesCleanly) {
+    {
+        DesktopAudioPlayer neverPolled(DesktopAudioPlayer::Opening::InBackground);
+        neverPolled.playBackgroundMusic("beep.wav", true);
+    }
+    {
+        DesktopAudioPlayer polledOnce(DesktopAudioPlayer::Opening::InBackground);
+        polledOnce.poll();  // destroyed while the device may still be opening
+    }
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture logs;
+    DesktopAudioPlayer audio(DesktopAudioPlayer::Opening::InBackground);
+    audio.playBackgroundMusic("beep.wav", true);
+    audio.poll();
+    audio.waitUntilReady();
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_FALSE(audio.musicPlaying());
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("no audio device"));
+}
+
 }  // namespace

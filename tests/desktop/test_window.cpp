@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "DesktopFixture.h"
+#include "engine/core/Trace.h"
 #include "engine/desktop/DesktopApp.h"
+#include "engine/desktop/DesktopAudioPlayer.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -329,6 +331,35 @@ TEST_F(Window, F11FillsTheScreenKeepingTheShapeAndBackGivesTheWindowItsSize) {
         EXPECT_TRUE(near(full.at(screen.w / 2, top / 2), {22, 22, 28}, 4)) << "border";
     }
     EXPECT_EQ(backFrame, Size(480.f, 320.f)) << "the window's own size again";
+}
+
+TEST_F(Window, TheFirstFrameIsShownBeforeTheSoundDeviceOpensAndTheTraceSaysWhen) {
+    std::ostringstream trace;
+    trace::openStream(&trace);
+    bool deviceAtFirstFrame = true, deviceLater = false;
+    int framesUntilDevice = 0;
+    const int status = run([] { Director::instance().runWithScene(Scene::create()); },
+                           [&](int frame) {
+                               auto* audio =
+                                   dynamic_cast<desk::DesktopAudioPlayer*>(platform().audio.get());
+                               const bool open = audio && audio->hasDevice();
+                               if (frame == 1) deviceAtFirstFrame = open;
+                               if (open && !deviceLater) {
+                                   deviceLater = true;
+                                   framesUntilDevice = frame;
+                               }
+                               // At 30 frames a second the device has had 10 s to open.
+                               if (deviceLater || frame == 300) Director::instance().end(0);
+                           });
+    trace::openStream(nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(deviceAtFirstFrame);
+    EXPECT_TRUE(deviceLater) << "the dummy driver's device opens in the background";
+    EXPECT_GT(framesUntilDevice, 1);
+    const std::string t = trace.str();
+    const auto first = t.find("\"ev\":\"first_frame\",\"unix_ms\":");
+    ASSERT_NE(first, std::string::npos) << t;
+    EXPECT_EQ(t.find("first_frame", first + 12), std::string::npos) << "once a run";
 }
 
 class WindowInput : public Window {

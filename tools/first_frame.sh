@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# How long the game takes from exec to its first frame, as the median of several launches.
+#
+#   tools/first_frame.sh [--runs N] [--build DIR] [--audio DRIVER]
+#
+# Desktop: each launch opens the window on one private virtual X server (software OpenGL);
+# the time is from just before exec to the "first_frame" trace event, which the window writes
+# with the wall clock right after the first frame is shown. Headless: the whole process of a
+# run of one frame (exec, launch, loading screen built, one frame, exit). --audio sets
+# SDL_AUDIODRIVER for the desktop launches (default: dummy, no sound card needed).
+set -euo pipefail
+
+RUNS=11 BUILD=build AUDIO=dummy
+ARGS=("$@")
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --runs) RUNS=${2:?}; shift 2 ;;
+        --build) BUILD=${2:?}; shift 2 ;;
+        --audio) AUDIO=${2:?}; shift 2 ;;
+        *) sed -n '2,11s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+    esac
+done
+cd "$(dirname "$0")/.."
+BIN=$BUILD/brightkeep
+[[ -x $BIN ]] || { echo "first_frame: no $BIN (build first)" >&2; exit 2; }
+
+if [[ -z ${BK_FIRST_FRAME_XVFB:-} ]]; then
+    export BK_FIRST_FRAME_XVFB=1
+    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -noreset" \
+        bash "$0" "${ARGS[@]}"
+fi
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/brightkeep-first-frame.XXXXXX")
+PID=""
+cleanup() {
+    if [[ -n $PID ]] && kill -0 "$PID" 2>/dev/null; then kill -KILL "$PID" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+desktop=()
+for ((i = 1; i <= RUNS; ++i)); do
+    trace=$WORK/run$i.jsonl
+    : >"$trace"
+    start=$(date +%s%N)
+    SDL_AUDIODRIVER=$AUDIO SDL_VIDEODRIVER=x11 "$BIN" --data "$WORK/data$i" --trace "$trace" \
+        >"$WORK/run$i.out" 2>&1 &
+    PID=$!
+    deadline=$((SECONDS + 20))
+    until grep -q '"ev":"first_frame"' "$trace"; do
+        kill -0 "$PID" 2>/dev/null || { echo "first_frame: launch $i ended without a frame" >&2; exit 1; }
+        ((SECONDS < deadline)) || { echo "first_frame: launch $i showed no frame in 20 s" >&2; exit 1; }
+        sleep 0.01
+    done
+    kill -TERM "$PID" 2>/dev/null || true
+    wait "$PID" 2>/dev/null || true
+    PID=""
+    shown=$(grep -F '"ev":"first_frame"' "$trace" | sed -n 's/.*"unix_ms":\([0-9.e+]*\).*/\1/p')
+    desktop+=("$(awk -v s="$start" -v f="$shown" 'BEGIN { printf "%.1f", f - s / 1e6 }')")
+done
+
+headless=()
+for ((i = 1; i <= RUNS; ++i)); do
+    start=$(date +%s%N)
+    "$BIN" --headless --seconds 0.034 --data "$WORK/headless$i" >/dev/null 2>&1
+    end=$(date +%s%N)
+    headless+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f", (e - s) / 1e6 }')")
+done
+
+echo "desktop, exec to first frame shown (ms): ${desktop[*]}"
+echo "headless, exec to exit after one frame (ms): ${headless[*]}"
+printf 'median of %d launches: desktop %s ms, headless %s ms\n' "$RUNS" \
+    "$(printf '%s\n' "${desktop[@]}" | median)" "$(printf '%s\n' "${headless[@]}" | median)"
