@@ -30,6 +30,28 @@ constexpr Color3B kMissingFill{120, 60, 140};
 // game's own black, so the edge of the picture can be seen.
 constexpr Color3B kBorder{22, 22, 28};
 
+// Whether no pixel of `s` would show: every alpha is 0. Pictures without an alpha channel,
+// palette or colour key are opaque.
+bool allTransparent(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->Amask == 0 && !f->palette && SDL_HasColorKey(s) != SDL_TRUE) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool clear = true;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && clear; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 0) {
+                clear = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return clear;
+}
+
 SDL_Color vertexColor(Color3B c, float opacity) {
     const float a = std::clamp(opacity, 0.f, 1.f) * 255.f + 0.5f;
     return {c.r, c.g, c.b, static_cast<Uint8>(a)};
@@ -94,10 +116,16 @@ SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
     // The GPU copy is a cache the drawing backend owns, filled on first use.
     auto made = std::make_shared<GpuTexture>();
     made->owner = life_;
-    made->texture = IMG_LoadTexture(renderer_, texture.path.c_str());
+    if (SDL_Surface* pixels = IMG_Load(texture.path.c_str())) {
+        if (allTransparent(pixels))
+            const_cast<Texture&>(texture).fullyTransparent = true;
+        else
+            made->texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        SDL_FreeSurface(pixels);
+    }
     if (made->texture) {
         SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
-    } else {
+    } else if (!texture.fullyTransparent) {
         log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), IMG_GetError());
     }
     SDL_Texture* result = made->texture;
@@ -159,6 +187,8 @@ void SdlCanvas::drawImage(const Texture* texture, const std::string& name,
                           Color3B color, float opacity) {
     if (opacity <= 0.f) return;
     SDL_Texture* gpu = texture ? gpuTexture(*texture) : nullptr;
+    // Blending nothing over the frame still costs a pass over every pixel it covers.
+    if (texture && texture->fullyTransparent) return;
     if (!gpu) {
         drawMissing(name, world, local, opacity);
         return;

@@ -16,6 +16,9 @@ struct Texture {
     std::string path;           // resolved; empty when the file is missing
     Size size;                  // pixels; zero when missing or unreadable
     std::shared_ptr<void> gpu;  // filled lazily by a drawing backend
+    // Every pixel has alpha 0 (a see-through cover): found when a backend decodes the
+    // pixels, and from then on never drawn.
+    bool fullyTransparent = false;
 };
 
 class TextureCache {

@@ -19,6 +19,7 @@
 #include "engine/desktop/DesktopApp.h"
 #include "engine/desktop/DesktopAudioPlayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace engine;
 namespace desk = engine::desktop;
@@ -105,12 +106,12 @@ class Window : public test::DesktopTest {
     }
 
     // A solid image file in the asset folder.
-    void image(const std::string& name, Rgb c, int w = 16, int h = 16) {
+    void image(const std::string& name, Rgb c, int w = 16, int h = 16, int alpha = 255) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(s, nullptr);
         SDL_FillRect(s, nullptr,
                      SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                                 static_cast<Uint8>(c.b), 255));
+                                 static_cast<Uint8>(c.b), static_cast<Uint8>(alpha)));
         ASSERT_EQ(IMG_SavePNG(s, assetPath(name).c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
     }
@@ -360,6 +361,69 @@ TEST_F(Window, TheFirstFrameIsShownBeforeTheSoundDeviceOpensAndTheTraceSaysWhen)
     const auto first = t.find("\"ev\":\"first_frame\",\"unix_ms\":");
     ASSERT_NE(first, std::string::npos) << t;
     EXPECT_EQ(t.find("first_frame", first + 12), std::string::npos) << "once a run";
+}
+
+// Pixel for pixel the same picture.
+::testing::AssertionResult samePicture(const Picture& a, const Picture& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Window, WhatCannotBeSeenIsNotDrawnAndThePictureStaysTheSame) {
+    options_.unpaced = true;
+    image("red.png", {255, 0, 0});
+    image("white.png", {255, 255, 255});
+    image("cover.png", {255, 255, 255}, 32, 32, 0);  // see-through everywhere
+    image("faint.png", {255, 255, 255}, 16, 16, 1);  // barely there, but there
+    std::shared_ptr<Node> hidden;
+    std::size_t quadsWith = 0, quadsWithout = 0;
+    const int status = run(
+        [&] {
+            auto scene = Scene::create();
+            scene->addChild(sprite("red.png", {240, 160}, {300, 200}));
+            scene->addChild(sprite("faint.png", {720, 480}, {200, 200}));
+            hidden = Node::create();
+            auto cover = sprite("cover.png", {480, 320}, {960, 640});
+            hidden->addChild(cover, 30);
+            auto zero = sprite("white.png", {720, 160}, {200, 200});
+            zero->setOpacity(0);
+            hidden->addChild(zero);
+            auto faded = Node::create();
+            faded->setOpacity(0);  // its child is fully opaque, but shown through it
+            faded->addChild(sprite("white.png", {240, 480}, {200, 200}));
+            hidden->addChild(faded);
+            scene->addChild(hidden, 30);
+            Director::instance().runWithScene(scene);
+        },
+        [&](int frame) {
+            if (frame == 3) {
+                quadsWith = desk::lastFrameInfo().quads;
+                capture("with.png");
+            }
+            if (frame == 5) hidden->removeFromParent();
+            if (frame == 7) {
+                quadsWithout = desk::lastFrameInfo().quads;
+                capture("without.png");
+            }
+            if (frame == 9) Director::instance().end(0);
+        });
+    EXPECT_EQ(status, 0);
+    Picture with(writable("with.png")), without(writable("without.png"));
+    ASSERT_TRUE(with.loaded() && without.loaded());
+    EXPECT_TRUE(samePicture(with, without));
+    EXPECT_TRUE(near(with.at(120, 240), {255, 0, 0}, 4)) << "the cover hides nothing";
+    EXPECT_EQ(quadsWithout, 2u) << "the red picture and the faint one";
+    EXPECT_EQ(quadsWith, quadsWithout) << "nothing sent for the cover or the opacity-0 nodes";
+    EXPECT_TRUE(TextureCache::instance().get("cover.png")->fullyTransparent);
+    EXPECT_FALSE(TextureCache::instance().get("faint.png")->fullyTransparent);
+    EXPECT_FALSE(TextureCache::instance().get("red.png")->fullyTransparent);
 }
 
 class WindowInput : public Window {
