@@ -106,6 +106,7 @@ bool Autoplay::run() {
             return true;  // the next button led past the last level that exists
         }
         if (!playLevel(number)) return false;
+        if (stopped_) return true;
         LevelUp* dialog = childOfType<LevelUp>(layerOfType<CleaningLevel>());
         Node* next = dialog ? dialog->findDescendant("next") : nullptr;
         if (!next || !next->isVisible()) return true;  // the last level
@@ -133,6 +134,7 @@ bool Autoplay::playLevel(int number) {
             }))
             return fail("level " + std::to_string(number) + ": nothing was offered for a minute");
         if (childOfType<LevelUp>(level)) continue;
+        if (stopWhen_ && stopWhen_()) return stopped_ = true;
         const CleaningLevel::Offer offer = level->currentOffer();
         const auto same = [level, offer] {
             const auto now = level->currentOffer();

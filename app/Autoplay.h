@@ -16,6 +16,9 @@ class Autoplay {
     // was finished and its level-complete dialog answered.
     bool run();
     const std::string& failure() const { return failure_; }
+    // Ends the run early, as finished, at the first moment `reached` holds while the bot looks
+    // for its next move (a window test stops at a level's finished decoration so).
+    void stopWhen(std::function<bool()> reached) { stopWhen_ = std::move(reached); }
 
   private:
     bool fail(std::string why);
@@ -23,4 +26,6 @@ class Autoplay {
 
     std::function<void(const std::string&)> report_;
     std::string failure_;
+    std::function<bool()> stopWhen_;
+    bool stopped_ = false;
 };

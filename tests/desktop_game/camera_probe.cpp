@@ -1,11 +1,16 @@
 // brightkeep_camera_probe: the real game in a window, started straight in level 1 with the
 // level's camera button given the scale level 4 gives it, so a click in the window runs the
-// level's own capture flow. Only the end-to-end test uses it; the game is not changed.
+// level's own capture flow. With --decorated it instead starts at the main menu and, inside
+// its first frame there, lets the autoplay bot play level 1 up to the finished decoration
+// (the tick on offer), which the window then shows. Only the end-to-end test uses it; the
+// game is not changed.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
@@ -35,15 +40,44 @@ Sprite* findCamera(Scene* scene) {
     return nullptr;
 }
 
+CleaningLevel* runningLevel() {
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& layer : scene->getChildren())
+        if (auto* level = dynamic_cast<CleaningLevel*>(layer.get())) return level;
+    return nullptr;
+}
+
+// Plays level 1 up to its tick, once, from the first settled frame of the main menu.
+void decorateOnce(bool& done) {
+    Director& d = Director::instance();
+    Scene* scene = d.getRunningScene();
+    if (done || d.isInTransition() || !scene || scene->getName() != "MainMenu") return;
+    done = true;
+    Autoplay bot([](const std::string&) {});
+    bot.stopWhen([] {
+        CleaningLevel* level = runningLevel();
+        return level && level->currentOffer().kind == CleaningLevel::Offer::Kind::Tick;
+    });
+    if (bot.run() && runningLevel())
+        log("PROBE: level 1 decorated, the tick on offer");
+    else
+        log("PROBE: FAIL: level 1 was not decorated (%s)", bot.failure().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto flag = std::find(args.begin(), args.end(), "--decorated");
+    const bool decorated = flag != args.end();
+    if (decorated) args.erase(flag);
     std::string error;
-    auto parsed = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto parsed = CommandLine::parse(args, error);
     if (!parsed || parsed->data.empty() || parsed->assets.empty()) {
         std::fprintf(stderr,
-                     "brightkeep_camera_probe: %s\nusage: brightkeep_camera_probe --assets DIR "
-                     "--data DIR [--trace FILE]\n",
+                     "brightkeep_camera_probe: %s\nusage: brightkeep_camera_probe [--decorated] "
+                     "--assets DIR --data DIR [--trace FILE]\n",
                      parsed ? "--assets and --data are needed" : error.c_str());
         return 2;
     }
@@ -62,7 +96,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     desktop::DesktopOptions options;
     bool shown = false;
-    options.afterFrame = [&shown] {
+    options.afterFrame = [&shown, decorated] {
+        if (decorated) return decorateOnce(shown);
         Director& d = Director::instance();
         if (shown || d.isInTransition()) return;
         if (Sprite* camera = findCamera(d.getRunningScene())) {
@@ -72,9 +107,9 @@ int main(int argc, char** argv) {
                 camera->getPosition().y);
         }
     };
-    const int status = desktop::run(options, [&app] {
+    const int status = desktop::run(options, [&app, decorated] {
         app.applicationDidFinishLaunching();
-        Director::instance().runWithScene(GamePlaySceneCleaning::createScene());
+        if (!decorated) Director::instance().runWithScene(GamePlaySceneCleaning::createScene());
     });
     trace::emit("quit", {{"status", status}});
     trace::close();

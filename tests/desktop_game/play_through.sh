@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The game end to end in a real window on a private virtual X server: xdotool clicks play and
 # the level-1 button, screenshots of the main menu, level selection and level 1 must show
-# something and differ; then level 1's camera button (shown by the probe) must write a PNG.
+# something and differ; the first basket item is held (the hand points at the basket); then
+# level 1's camera button (shown by the probe) must write a PNG, and the probe's autoplay
+# brings level 1 to its finished decoration screen.
 #
 #   play_through.sh --brightkeep BIN --probe BIN --assets DIR [--shots DIR]
 #
-# --shots DIR copies the three checked screenshots there (docs/screenshots). Every wait is on
+# --shots DIR copies the checked screenshots there (docs/screenshots). Every wait is on
 # an event of the game's trace, with a deadline; nothing waits on a guess of how long a frame
 # takes except the short pauses that let an already-ordered frame reach the screen.
 # BK_WINDOW_TEST_KEEP=1 keeps the working folder (traces, game output, pictures).
@@ -47,6 +49,10 @@ tap @playBtn
 # level selection: 1.5 s to leave the menu, the fade, then the buttons go live after 1 s
 wait 5
 dump select1
+tap @select1
+# level 1: the girl's intro; the first basket item is offered about 11 s in
+wait 13
+dump item1
 EOF
 TRACE=$WORK/where.jsonl
 "$BRIGHTKEEP" --headless --assets "$ASSETS" --data "$WORK/where-data" \
@@ -56,7 +62,9 @@ centre=$(box_centre playBtn)
 read -r PLAY_X PLAY_Y <<<"$centre"
 centre=$(box_centre select1)
 read -r SELECT1_X SELECT1_Y <<<"$centre"
-say "play button at ($PLAY_X, $PLAY_Y), level 1 button at ($SELECT1_X, $SELECT1_Y)"
+centre=$(box_centre item1)
+read -r ITEM1_X ITEM1_Y <<<"$centre"
+say "play button at ($PLAY_X, $PLAY_Y), level 1 button at ($SELECT1_X, $SELECT1_Y), first basket item at ($ITEM1_X, $ITEM1_Y)"
 
 # --- the real game, clicked through into level 1
 start game "$BRIGHTKEEP"
@@ -80,13 +88,23 @@ click "$SELECT1_X" "$SELECT1_Y"
 level=$(wait_for "level 1" 10 '"ev":"scene","name":"GamePlaySceneCleaning"' "$selection")
 clear_interstitial "$level"
 shot level-1
-say "level 1 shown; ending the game"
+say "level 1 shown; holding the first basket item away from the basket"
+wait_for "the first basket item on offer" 20 '"ev":"anim","file":"level1.csb","name":"itemAni1","loop":true' \
+    "$level" >/dev/null
+press "$ITEM1_X" "$ITEM1_Y"
+wait_for "the item picked" 5 '"ev":"frame","file":"level1.csb","frame":230' "$level" >/dev/null
+drag_to 600 380
+sleep 0.6  # the hand shows at once; let it bob a little
+shot level-1-hand
+release
+say "the hand pointed; ending the game"
 stop "$WORK/game.out"
 grep -q -F '"ev":"quit","status":0' "$TRACE" || fail "the trace does not end with quit status 0"
 
 check_picture "$WORK/main-menu.png" "main menu"
 check_picture "$WORK/level-selection.png" "level selection"
 check_picture "$WORK/level-1.png" "level 1"
+check_picture "$WORK/level-1-hand.png" "level 1 with an item held"
 check_differ "$WORK/main-menu.png" "$WORK/level-1.png" "main menu against level 1"
 check_differ "$WORK/main-menu.png" "$WORK/level-selection.png" "main menu against level selection"
 check_differ "$WORK/level-selection.png" "$WORK/level-1.png" "level selection against level 1"
@@ -111,9 +129,21 @@ check_picture "$WORK/probe-data/files/GalleryImageName.png" "level 1's capture"
 check_differ "$WORK/main-menu.png" "$WORK/probe-data/files/GalleryImageName.png" \
     "main menu against level 1's capture"
 
+# --- the finished decoration screen: the probe's bot plays level 1 up to its tick
+start decorated "$PROBE" --decorated
+outcome=$(wait_for "the probe's autoplay through level 1" 60 "PROBE: ")
+[[ $(line_of "$outcome") == *"PROBE: level 1 decorated"* ]] || fail "$(line_of "$outcome")"
+find_window
+shot level-1-decorated
+say "level 1 decorated; ending the game"
+stop "$WORK/decorated.out"
+check_picture "$WORK/level-1-decorated.png" "level 1's finished decoration"
+check_differ "$WORK/level-1.png" "$WORK/level-1-decorated.png" "level 1 against its decoration"
+
 if [[ -n $SHOTS ]]; then
     mkdir -p "$SHOTS"
-    cp "$WORK/main-menu.png" "$WORK/level-selection.png" "$WORK/level-1.png" "$SHOTS/"
+    cp "$WORK/main-menu.png" "$WORK/level-selection.png" "$WORK/level-1.png" "$WORK/level-1-hand.png" \
+        "$WORK/level-1-decorated.png" "$SHOTS/"
     say "screenshots copied to $SHOTS"
 fi
 say "PASS"

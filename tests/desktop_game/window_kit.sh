@@ -86,18 +86,34 @@ find_window() {
     say "window $WID at ${WIN_X},${WIN_Y}, ${WIN_W}x${WIN_H}"
 }
 
-# click X Y: a left click at design coordinates (origin bottom left). The window shows the
-# 960 x 640 area whole with its shape kept, centred, borders around it.
+# to_screen X Y: the screen pixel of design point (X, Y) (origin bottom left). The window shows
+# the 960 x 640 area whole with its shape kept, centred, borders around it.
+to_screen() {
+    awk -v x="$1" -v y="$2" -v ox="$WIN_X" -v oy="$WIN_Y" -v w="$WIN_W" -v h="$WIN_H" 'BEGIN {
+        s = w / 960 < h / 640 ? w / 960 : h / 640
+        vw = int(960 * s + 0.5); vh = int(640 * s + 0.5)
+        vx = int((w - vw) / 2); vy = int((h - vh) / 2)
+        printf "%d %d\n", ox + vx + x * vw / 960, oy + vy + (640 - y) * vh / 640 }'
+}
+
+# click X Y: a left click at a design point. press X Y, drag_to X Y, release: the same click
+# held down, moved and let go, as a finger drags a thing.
 click() {
     local px py
-    read -r px py < <(awk -v x="$1" -v y="$2" -v ox="$WIN_X" -v oy="$WIN_Y" -v w="$WIN_W" \
-        -v h="$WIN_H" 'BEGIN {
-            s = w / 960 < h / 640 ? w / 960 : h / 640
-            vw = int(960 * s + 0.5); vh = int(640 * s + 0.5)
-            vx = int((w - vw) / 2); vy = int((h - vh) / 2)
-            printf "%d %d\n", ox + vx + x * vw / 960, oy + vy + (640 - y) * vh / 640 }')
+    read -r px py < <(to_screen "$1" "$2")
     xdotool mousemove "$px" "$py" click 1
 }
+press() {
+    local px py
+    read -r px py < <(to_screen "$1" "$2")
+    xdotool mousemove "$px" "$py" mousedown 1
+}
+drag_to() {
+    local px py
+    read -r px py < <(to_screen "$1" "$2")
+    xdotool mousemove "$px" "$py"
+}
+release() { xdotool mouseup 1; }
 
 # The interstitial is asked for 2 s after a screen is entered (the window draws no stand-in
 # for it by default, so nothing needs closing); the loading overlay goes at about 2.2 s.
