@@ -232,11 +232,13 @@ TEST_P(Level, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
         Node* tool = node(t["node"]);
         Node* target = node(t["target"]);
         ASSERT_TRUE(tool && target);
-        // The code flies it home in its parent's space: that space must be the screen's.
+        // The code flies it home in its parent's space: that space is the screen's, or moved by
+        // the holder offset the tables give.
         const Vec2 home = point(t["home"]);
         const Vec2 at = tool->getParent()->convertToWorldSpace(tool->getPosition());
-        EXPECT_NEAR(at.x, home.x, 0.01f);
-        EXPECT_NEAR(at.y, home.y, 0.01f);
+        const Vec2 offset = t.contains("holderAt") ? point(t["holderAt"]) : Vec2{};
+        EXPECT_NEAR(at.x, home.x + offset.x, 0.01f);
+        EXPECT_NEAR(at.y, home.y + offset.y, 0.01f);
         EXPECT_EQ(tool->getPosition(), home);
         // (One picked through another node shows only once held.)
         EXPECT_TRUE(shown(tool) || t.contains("pickThrough"));
@@ -334,6 +336,77 @@ TEST_P(Level, ThePickerLeavesEveryDropSpotClear) {
     EXPECT_TRUE(kScreen.containsPoint(point(data()["decoration"]["park"])));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3"));
+INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
+
+// Level 4 beyond the tables every level shares: one seed bag and one watering can serve three
+// holes, the pot's fish move into the aquarium, and the button column stands on the right.
+class Level4 : public Pack {
+  protected:
+    void SetUp() override {
+        Pack::SetUp();
+        level_ = open("level4.csb");
+    }
+    Node* node(const std::string& name) { return one(level_.root.get(), name); }
+    static const json& data() { return contract()["level4"]; }
+
+    Opened level_;
+};
+
+TEST_F(Level4, EachPieceWaitsAwayFromEveryHoleAndTheHandPointsIntoItsOwnOnly) {
+    for (const auto& f : data()["families"]) {
+        const auto& targets = f["targets"];
+        if (targets.size() < 2) continue;
+        for (std::size_t i = 0; i < f["items"].size(); ++i) {
+            SCOPED_TRACE(f["prefix"].get<std::string>() + std::to_string(i + 1));
+            level_.show(f["frames"][i]);
+            Node* piece = node(f["items"][i]);
+            ASSERT_NE(piece, nullptr);
+            const Vec2 tip =
+                node(targets[i])->getPosition() + Vec2{30.f, 30.f} + point(data()["handTip"]);
+            for (std::size_t k = 0; k < targets.size(); ++k) {
+                const Rect box = node(targets[k])->getWorldBoundingBox();
+                EXPECT_FALSE(piece->getWorldBoundingBox().intersectsRect(box)) << targets[k];
+                EXPECT_EQ(box.containsPoint(tip), k == i) << targets[k];
+            }
+        }
+    }
+}
+
+TEST_F(Level4, ThePotsFishMoveIntoTheAquarium) {
+    const struct {
+        const char* at;
+        bool inPot, inAquarium;
+    } cases[] = {{"potAni", true, false}, {"potMove", false, true}};
+    for (const auto& c : cases) {
+        level_.show(c.at);
+        for (const char* fish : {"fish1", "fish2"}) {
+            EXPECT_EQ(shown(find(level_.root.get(), std::string("*/pot/") + fish)[0]), c.inPot)
+                << c.at << " " << fish;
+            EXPECT_EQ(find(level_.root.get(), std::string("*/aquariu/") + fish)[0]->isVisible(),
+                      c.inAquarium)
+                << c.at << " " << fish;
+        }
+    }
+}
+
+// Home, sound, camera and more games stand at x = 928: at every frame where the player acts
+// (the held frames, each animation's end), nothing the code hit-tests lies under them.
+TEST_F(Level4, NothingThePlayerTouchesLiesUnderTheButtonColumn) {
+    const json& column = data()["buttonColumn"];
+    const float half = column["halfWidth"].get<float>();
+    const Rect under{column["x"].get<float>() - half, 0.f, 2.f * half, column["top"].get<float>()};
+    const json& file = contract()["layouts"]["level4.csb"];
+    std::vector<json> frames(file["frames"].begin(), file["frames"].end());
+    for (const auto& a : file["animations"]) frames.push_back(a);
+    for (const auto& frame : frames) {
+        level_.show(frame);
+        for (const auto& [path, kind] : file["nodes"].items()) {
+            if (kind != "hit") continue;
+            const Node* n = find(level_.root.get(), path)[0];
+            EXPECT_FALSE(shown(n) && n->getWorldBoundingBox().intersectsRect(under))
+                << path << " at " << frame;
+        }
+    }
+}
 
 }  // namespace

@@ -16,7 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from pack import art, common, frame, layout, level1, level2, level3, levelup, particles, scene  # noqa: E402
+from pack import art, common, frame, layout, level1, level2, level3, level4, levelup, particles, scene  # noqa: E402
 
 GENERATED = (".csb", ".png", ".plist")
 
@@ -29,7 +29,8 @@ def load_contract():
 def build(contract):
     common.pictures()
     particles.standard()
-    return frame.layouts() + level1.layouts(contract) + level2.layouts(contract) + level3.layouts(contract) + levelup.layouts()
+    return (frame.layouts() + level1.layouts(contract) + level2.layouts(contract) + level3.layouts(contract)
+            + level4.layouts(contract) + levelup.layouts())
 
 
 def write(out, layouts):

@@ -5,7 +5,9 @@ things sliding in from the side, and the decoration screen coming in and going a
 They write tracks of one `Timeline`; a room module lays its stages out with them in the order
 it plays them, each around its held frames."""
 
+from . import art
 from .layout import node, sprite
+from .particles import emitter, textures
 
 SCREEN = (960, 640)
 OFF_LEFT = -160
@@ -39,19 +41,21 @@ def holder(tool, picture, home, **kw):
     return node(tool + "Holder", (HOLDER_OFF, 0), children=[sprite(tool, picture, home, **kw)])
 
 
-def slide_holder(t, tool, come=None, go=None, away=(HOLDER_OFF, 60)):
+def slide_holder(t, tool, come=None, go=None, away=(HOLDER_OFF, 60), at=(0, 0)):
+    """`at`: where the holder stands while its tool is in the room (its tool's home is then
+    `at` + home on the screen)."""
     track = t.pos(tool + "Holder")
     if not track.keys:
         track.key(0, (HOLDER_OFF, 0))
     if come:
-        track.tween(*come, (0, 0))
+        track.tween(*come, at)
     if go:
         track.tween(*go, away)
 
 
-def rub_tool(t, tool, held, attention, come=True, go=True, go_name=None):
+def rub_tool(t, tool, held, attention, come=True, go=True, go_name=None, at=(0, 0)):
     """Slides in to its home, pulses there (held in the middle of the pulse), slides out."""
-    slide_holder(t, tool, come=t.anim(tool + "Come", held - 70, held - 31) if come else None)
+    slide_holder(t, tool, come=t.anim(tool + "Come", held - 70, held - 31) if come else None, at=at)
     t.pulse(f"{tool}Holder/{tool}", *t.anim(attention, held - 30, held + 29))
     if go:
         slide_holder(t, tool, go=t.anim(go_name or tool + "Go", held + 30, held + 69))
@@ -98,3 +102,58 @@ def decoration_screen(t, come, go, buttons, button_y, button_off_y, grid, grid_o
     t.pos("grid").tween(go[0], go[0] + 30, grid_off)
     for k in range(rects):
         t.opacity(f"rect{k + 1}").tween(go[0], go[0] + 20, 0)
+
+
+DECO_FILLS = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
+DECO_EDGES = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
+
+
+def decoration_pictures(p, level, names, sizes):
+    """The decoration step's pictures: six of each category in full size and as a thumbnail,
+    a category button each, the drop spots, the picker with its arrows and the tick. Into `p`
+    under "deco{k}_{n}", "small{k}_{n}", "btn{k}", "rects", "gridBg", "up", "down", "tick"."""
+    for k, (what, (w, h)) in enumerate(zip(names, sizes)):
+        for n in range(1, 7):
+            fill, edge = DECO_FILLS[n - 1], DECO_EDGES[n - 1]
+            text = art.INK if fill == art.YELLOW else art.WHITE
+            p[f"deco{k}_{n}"] = art.box(f"{level}/item_{k}/{n}.png", w, h, f"{what} {n}", fill=fill, border=edge,
+                                        text=text)
+            p[f"small{k}_{n}"] = art.box(f"{level}/item_{k}/small/{n}.png", 90, 90, f"{what}\n{n}", fill=fill,
+                                         border=edge, text=text)
+        p[f"btn{k}"] = art.box(f"{level}/deco/button{k + 1}.png", 110, 80, what, fill=art.YELLOW,
+                               border=art.YELLOW_DARK, text=art.INK)
+    p["rects"] = [art.dashed(f"{level}/deco/spot{k + 1}.png", w + 20, h + 20, f"{names[k]}\nhere")
+                  for k, (w, h) in enumerate(sizes)]
+    p["gridBg"] = art.box(f"{level}/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
+    p["up"] = art.box(f"{level}/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
+    p["down"] = art.box(f"{level}/deco/down.png", 90, 40, "down", fill=art.BLUE, border=art.BLUE_DARK)
+    p["tick"] = art.box(f"{level}/deco/tick.png", 100, 80, "done!", fill=art.GREEN, border=art.GREEN_DARK)
+
+
+def rub_particles(level):
+    """The three particle files of the rubbing stages, in the level's folder: dust, bubbles and
+    sparkles."""
+    tex = textures()
+    return {
+        "dust": emitter(f"particles/{level}/dust.plist", tex["spark"], "#b5a48f", max_particles=30, lifespan=0.7,
+                        speed=90, angle=90, angle_variance=60, start_size=26, finish_size=8),
+        "bubbles": emitter(f"particles/{level}/bubbles.plist", tex["bubble"], "#e8f6ff", max_particles=30,
+                           lifespan=1.0, speed=70, angle=90, angle_variance=50, start_size=22, finish_size=12),
+        "sparkle": emitter(f"particles/{level}/sparkle.plist", tex["star"], "#ffffff", max_particles=24,
+                           lifespan=0.6, speed=110, start_size=20, finish_size=4),
+    }
+
+
+def dirt_pictures(p, level, floor, water, table, water_size=(180, 60)):
+    """The dirt of the four rubbing stages, labelled for the room: into `p` as "dust", "water",
+    "spider" and "tableDirt"."""
+    p["dust"] = art.box(f"{level}/dirt/dust.png", 170, 70, floor, fill="#8d8172", border="#5e5347",
+                        shape="ellipse", pad=0.18)
+    p["water"] = art.box(f"{level}/dirt/water.png", *water_size, water, fill="#7fc4ef", border="#3b7fb0",
+                         shape="ellipse")
+    p["spider"] = art.drawing(f"{level}/dirt/spider.png", 130, 120, [
+        ("none", art.GREY_DARK, 2, "line 65,0 65,60"), ("none", art.GREY_DARK, 2, "line 0,10 130,110"),
+        ("none", art.GREY_DARK, 2, "line 130,10 0,110"), ("none", art.GREY_DARK, 2, "ellipse 65,60 50,45 0,360"),
+        (art.INK, None, 0, "circle 65,62 65,50")], label="spider", text=art.RED_DARK)
+    p["tableDirt"] = art.box(f"{level}/dirt/table.png", 170, 40, table, fill="#8d8172", border="#5e5347",
+                             shape="ellipse")

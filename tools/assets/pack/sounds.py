@@ -228,6 +228,13 @@ SOUNDS = {
     "sounds/level3/speaking/start.mp3": say("Good morning! My bedroom needs some help today."),
     "sounds/tool/spray.mp3": fx("spray"),
     "sounds/tool/needle-sound.mp3": fx("tick", ticks=6, pitch=2600),
+    # level 4 (its greeting is level 3's, above)
+    "sounds/tool/cutter.mp3": fx("snip", cuts=3),
+    "sounds/tool/digging-mud.mp3": fx("dig", seconds=2.0),
+    "sounds/tool/seed-pouring.mp3": fx("pour", seconds=1.6, grain=3400),
+    "sounds/tool/net.mp3": fx("liquid", seconds=2.0),
+    "sounds/tool/rub.mp3": fx("rub", seconds=1.6, strokes=4),
+    "sounds/when-finalized.mp3": fx("sparkle", seconds=2.0),
 }
 SOUNDS.update({f"sounds/expressions/{i}.mp3": say(t, pitch=80) for i, t in enumerate(CHEERS)})
 SOUNDS.update({f"sounds/DressUp/speaking/{i + 1}.mp3": say(t) for i, t in enumerate(DECORATION)})

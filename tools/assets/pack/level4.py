@@ -1,0 +1,384 @@
+"""Level 4, the garden and the aquarium: its scene file "level4.csb" (the garden with its dirt,
+two overgrown bushes, a flower bed to dig, sow and water, the aquarium view with its net,
+sponge, pipe and the pot of fish, the decoration screen, and one timeline that lays the
+level's animations out in stage order), the girl's file and the two fish files.
+
+The button column stands on the right at x = 928 in this level, so nothing the player must
+reach lies there. What the code drives itself is left without tracks: the dirt's opacity and
+visibility, the aquarium's "dust", the progress bar, the picker, the carried picture, the tick,
+the hint pointers and the decoration pictures. Tools the code flies home ride in holders, or
+keep one tracked position through their whole stage, so an attention loop never moves them."""
+
+from . import art, girl, room
+from .layout import Layout, Timeline, nested, node, particles, sprite
+from .particles import emitter, textures
+
+SCREEN, OFF_LEFT, OFF_RIGHT = room.SCREEN, room.OFF_LEFT, room.OFF_RIGHT
+PANEL_OFF = (480 + 1100, 320)
+
+
+class Level4:
+    # The garden, in design coordinates.
+    DIRT = {"dustFloor": (390, 110), "waterFloor": (160, 220), "spider": (815, 330), "dustTable": (310, 400)}
+    PARTICLES = {"dustParticle": "dustFloor", "waterBubbles": "waterFloor", "spiderParticle": "spider",
+                 "bubblesTable": "dustTable"}
+    TABLE = (310, 360)
+    BASKET = (300, 150)
+    ITEMS = {"item1": (600, 60), "item2": (650, 350), "item3": (520, 470), "item4": (820, 70)}
+    BUSHES = {"dummyCutter1": (290, 215), "dummyCutter2": (70, 330)}
+    HOLES = [(470, 250), (580, 250), (690, 250)]
+    DIGGER = (800, 190)
+    SEED = (790, 110)
+    SHOWER = (780, 115)
+    # The aquarium view (a panel that fills the screen when in, so its space is design space).
+    TANK = (480, 300)
+    NET = (820, 430)
+    PIPE = (660, 470)
+    DUMMY_SPONGE = (560, 260)
+    DUMMY_POT = (480, 400)
+    # The decoration screen; the picker is on the left, clear of the button column.
+    RECTS = [(330, 95), (560, 440), (290, 300), (700, 160)]
+    BUTTON_Y, BUTTON_OFF_Y = 595, 720
+    BUTTON_X = (330, 450, 570, 690)
+    GRID, GRID_OFF = (18, 20), (-300, 20)
+    TICK = (820, 590)
+    GIRL_IDLE, GIRL_DECO = (20, 20), (760, 20)
+
+    def __init__(self, contract):
+        data = contract["level4"]
+        self.tools = {t["node"] + t.get("use", ""): t for t in data["tools"]}
+        self.families = {f["prefix"]: f for f in data["families"]}
+        self.t = Timeline()
+        self.pics = {}
+        self.draw()
+
+    # ------------------------------------------------------------------ pictures
+
+    def draw(self):
+        p = self.pics
+        box = art.box
+        p["garden"] = art.drawing("level4/garden/garden.png", 960, 640, [
+            (art.SKY, None, 0, "rectangle 0,0 959,639"),
+            ("#d9b98c", art.WOOD_DARK, 3, "rectangle 0,150 959,290"),
+            ("none", art.WOOD_DARK, 2, "line 0,190 959,190"),
+            ("none", art.WOOD_DARK, 2, "line 0,250 959,250"),
+            (art.GREEN, None, 0, "rectangle 0,290 959,639"),
+            ("#4fa35e", None, 0, "rectangle 0,560 959,639"),
+        ])
+        p["table"] = box("level4/garden/table.png", 220, 110, "garden\ntable", fill=art.WOOD, border=art.WOOD_DARK,
+                         shape="rect", text=art.WOOD_DARK, pad=0.3)
+        p["bed"] = box("level4/garden/bed.png", 360, 80, "", fill="#7a5234", border="#4a2f1a", shape="rect")
+        p["hole"] = box("level4/garden/hole.png", 70, 40, "", fill="#3a2412", border="#20140a", shape="ellipse")
+        p["seeds"] = art.drawing("level4/garden/seeds.png", 40, 20, [
+            ("#e8d08a", None, 0, f"circle {x},10 {x + 3},10") for x in (8, 20, 32)])
+        p["sprout"] = box("level4/garden/sprout.png", 40, 50, "", fill=art.GREEN, border=art.GREEN_DARK, shape="ellipse")
+        p["flower"] = art.drawing("level4/garden/flower.png", 60, 90, [
+            ("none", art.GREEN_DARK, 5, "line 30,89 30,40"),
+            (art.PINK, art.PINK_DARK, 3, "circle 30,28 30,6"),
+            (art.YELLOW, None, 0, "circle 30,28 30,20")])
+        for n, (w, h) in (("dummyCutter1", (130, 110)), ("dummyCutter2", (120, 110))):
+            p[n] = box(f"level4/garden/{n}_wild.png", w, h, "overgrown\nbush", fill="#3f8f4c", border=art.GREEN_DARK,
+                       shape="ellipse", pad=0.22)
+            p[n + "_trim"] = box(f"level4/garden/{n}_trim.png", w, h, "bush", fill=art.GREEN, border=art.GREEN_DARK,
+                                 shape="round", pad=0.3)
+        # Dirt.
+        room.dirt_pictures(p, "level4", "dusty path", "puddle", "muddy", water_size=(130, 50))
+        # The basket and the things for it.
+        p["basket"] = box("level4/basket.png", 170, 110, "basket", fill="#d9a45b", border=art.WOOD_DARK)
+        p["basketPart"] = box("level4/basket_rim.png", 170, 24, "", fill="#b9843b", border=art.WOOD_DARK, shape="rect")
+        p["item1"] = box("level4/items/ball.png", 60, 60, "ball", fill=art.RED, border=art.RED_DARK, shape="ellipse")
+        p["item2"] = box("level4/items/bucket.png", 70, 70, "bucket", fill=art.BLUE, border=art.BLUE_DARK)
+        p["item3"] = box("level4/items/kite.png", 80, 60, "kite", fill=art.PURPLE, border=art.PURPLE_DARK)
+        p["item4"] = box("level4/items/spade.png", 70, 50, "toy\nspade", fill=art.YELLOW, border=art.YELLOW_DARK,
+                         text=art.INK)
+        # Tools.
+        p["brushDust"] = box("level4/tools/broom.png", 120, 60, "broom", fill=art.YELLOW, border=art.YELLOW_DARK,
+                             text=art.INK)
+        p["wiper"] = box("level4/tools/mop.png", 80, 140, "mop", fill=art.BLUE, border=art.BLUE_DARK)
+        p["brushSpider"] = box("level4/tools/duster.png", 60, 160, "duster", fill=art.PINK, border=art.PINK_DARK)
+        p["towel"] = box("level4/tools/cloth.png", 100, 70, "cloth", fill=art.GREEN, border=art.GREEN_DARK)
+        p["cutter"] = box("level4/tools/shears.png", 100, 60, "shears", fill=art.GREY, border=art.GREY_DARK)
+        p["digger"] = box("level4/tools/shovel.png", 70, 150, "shovel\n(tap)", fill="#b07a4a", border=art.WOOD_DARK)
+        p["seed"] = box("level4/tools/seeds.png", 80, 90, "seeds", fill="#e8d08a", border=art.YELLOW_DARK, text=art.INK)
+        p["shower"] = box("level4/tools/watering_can.png", 110, 90, "watering\ncan", fill=art.BLUE,
+                          border=art.BLUE_DARK)
+        # The aquarium view.
+        p["aquariumBg"] = art.drawing("level4/aquarium/room.png", 960, 640, [
+            (art.WALL, None, 0, "rectangle 0,0 959,639"), (art.WOOD, art.WOOD_DARK, 4, "rectangle 200,480 760,540")])
+        p["tank"] = box("level4/aquarium/tank.png", 420, 280, "", fill="#e6f6ff", border=art.BLUE_DARK, shape="rect",
+                        bw=6)
+        p["tankWater"] = box("level4/aquarium/water.png", 404, 250, "", fill="#7fc4efb0", border="#3b7fb0",
+                             shape="rect", bw=2)
+        p["tankDirt"] = box("level4/aquarium/dirt.png", 404, 250, "dirty glass", fill="#6f7a4ac8", border="#4a5230",
+                            shape="rect", pad=0.3)
+        p["leaf"] = box("level4/aquarium/leaf.png", 60, 34, "leaf", fill="#8a9a3a", border="#4b5a1a", shape="ellipse")
+        p["net"] = box("level4/tools/net.png", 80, 150, "net\n(tap)", fill=art.WHITE, border=art.GREY_DARK,
+                       text=art.INK)
+        p["sponge"] = box("level4/tools/sponge.png", 90, 60, "sponge", fill=art.YELLOW, border=art.YELLOW_DARK,
+                          text=art.INK)
+        p["pipe"] = box("level4/tools/pipe.png", 140, 60, "pipe (tap)", fill=art.GREY, border=art.GREY_DARK)
+        p["pot"] = box("level4/tools/pot.png", 120, 100, "", fill="#d8ecf8", border=art.BLUE_DARK)
+        p["potTarget"] = art.dashed("level4/aquarium/pot_here.png", 200, 100, "pour here")
+        p["spongeTarget"] = art.dashed("level4/aquarium/scrub_here.png", 200, 140, "")
+        room.decoration_pictures(p, "level4", ["bench", "bird house", "gnome", "fountain"],
+                                 [(200, 90), (110, 120), (80, 110), (130, 120)])
+        p["barFrame"] = box("level4/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
+        p["barFill"] = box("level4/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
+        p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
+        p["aquariumTitle"] = box("level4/aquarium/title.png", 420, 56, "Clean the aquarium", fill=art.WHITE,
+                                 border=art.BLUE_DARK, text=art.BLUE_DARK)
+
+    # ------------------------------------------------------------------ the tree
+
+    def tree(self):
+        p = self.pics
+        tex = textures()
+        rub = room.rub_particles("level4")
+        dust, bubbles, sparkle = rub["dust"], rub["bubbles"], rub["sparkle"]
+        finale = emitter("particles/level4/finale.plist", tex["star"], "#ffd34d", max_particles=160, duration=1.5,
+                         lifespan=1.6, speed=240, speed_variance=90, start_size=30, finish_size=6)
+        files = {"dustParticle": dust, "waterBubbles": bubbles, "spiderParticle": sparkle, "bubblesTable": bubbles}
+
+        garden = [sprite("garden", p["garden"], (480, 320)),
+                  sprite("gardenTable", p["table"], self.TABLE),
+                  sprite("bed", p["bed"], (580, 250))]
+        garden += [sprite(n, p[n], at) for n, at in self.BUSHES.items()]
+        for k, at in enumerate(self.HOLES, start=1):
+            garden += [sprite(f"hole{k}", p["hole"], at, opacity=0),
+                       sprite(f"seeds{k}", p["seeds"], at, opacity=0),
+                       sprite(f"sprout{k}", p["sprout"], (at[0], at[1] + 20), scale=0),
+                       sprite(f"flower{k}", p["flower"], (at[0], at[1] + 40), scale=0),
+                       node(f"dummyHole{k}", at, size=(70, 40), anchor=(0.5, 0.5))]
+        deco_targets = [sprite(n, p[f"deco{k}_1"], self.RECTS[k], visible=False)
+                        for k, n in enumerate(("deco1", "deco2", "deco3", "deco444"))]
+        dirt = [sprite(n, p[{"dustFloor": "dust", "waterFloor": "water", "spider": "spider",
+                              "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
+        dirt += [particles(n, files[n], self.DIRT[d]) for n, d in self.PARTICLES.items()]
+        basket = [sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1]), children=[
+            sprite("basketPart", p["basketPart"], (85, 12))])]
+        basket += [sprite(n, p[n], at) for n, at in self.ITEMS.items()]
+        people = [nested("char", "level4_girl.csb", (OFF_LEFT, self.GIRL_IDLE[1]), scale=0.6)]
+        rub_tools = [room.holder(n, p[n], self.tools[n]["home"]) for n in ("brushDust", "wiper", "brushSpider", "towel")]
+        garden_tools = [sprite("cutter", p["cutter"], (OFF_RIGHT, self.tools["cutter1"]["home"][1])),
+                        sprite("digger", p["digger"], (OFF_RIGHT, self.DIGGER[1])),
+                        sprite("seed", p["seed"], (OFF_RIGHT, self.SEED[1])),
+                        sprite("shower", p["shower"], (OFF_RIGHT, self.SHOWER[1]))]
+
+        tank = sprite("aquariu", p["tank"], self.TANK, children=[
+            sprite("water", p["tankWater"], (210, 8), anchor=(0.5, 0), scale=(1, 0.3)),
+            sprite("leaf1", p["leaf"], (130, 90)),
+            sprite("leaf2", p["leaf"], (290, 70)),
+            nested("fish1", "fish1.csb", (150, 150), visible=False),
+            nested("fish2", "fish2.csb", (280, 110), visible=False),
+            sprite("dust", p["tankDirt"], (210, 140))])
+        pot = sprite("pot", p["pot"], self.tools["pot"]["home"], children=[
+            nested("fish1", "fish1.csb", (40, 55), scale=0.5),
+            nested("fish2", "fish2.csb", (80, 40), scale=0.5)])
+        aquarium = node("aquariumScreen", PANEL_OFF, size=SCREEN, anchor=(0.5, 0.5), children=[
+            sprite("aquariumBg", p["aquariumBg"], (480, 320)),
+            sprite("aquariumTitle", p["aquariumTitle"], (480, 590)),
+            tank,
+            sprite("dummySponge", p["spongeTarget"], self.DUMMY_SPONGE, opacity=0),
+            particles("bubblesSponge", bubbles, self.DUMMY_SPONGE),
+            sprite("dummyPot", p["potTarget"], self.DUMMY_POT, opacity=0),
+            sprite("net", p["net"], self.NET),
+            sprite("pipe", p["pipe"], self.PIPE),
+            sprite("sponge", p["sponge"], self.tools["sponge"]["home"]),
+            pot])
+
+        deco = [sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0) for k, at in enumerate(self.RECTS)]
+        deco += [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.RECTS)]
+        deco.append(node("gridButtons", (480, self.BUTTON_Y)))
+        deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, self.BUTTON_OFF_Y)) for k, x in enumerate(self.BUTTON_X)]
+        deco.append(node("grid", self.GRID_OFF, size=(156, 460), children=[
+            sprite("gridBg", p["gridBg"], (78, 225)),
+            sprite("up", p["up"], (78, 410)),
+            sprite("down", p["down"], (78, 30))]))
+        deco.append(sprite("selecItem", p["small0_1"], (96, 287)))
+        deco.append(sprite("tickBtn", p["tick"], self.TICK))
+        bar = [sprite("bar", p["barFrame"], (480, 600), children=[
+            sprite("bar1", p["barFill"], (10, 20), anchor=(0, 0.5))])]
+        end = [particles("endParticle", finale, (480, 420))]
+
+        children = (garden + deco_targets + dirt + basket + people + rub_tools + garden_tools + [aquarium] + deco
+                    + bar + end)
+        return node("", size=SCREEN, children=children)
+
+    # ------------------------------------------------------------------ the timeline, in stage order
+
+    def timeline(self):
+        self.intro()
+        self.basket_stage()
+        for tool in ("brushDust", "wiper", "brushSpider", "towel"):
+            self.rub_stage(tool)
+        self.cutter_stage()
+        self.digger_stage()
+        self.sowing_stage()
+        self.watering_stage()
+        self.aquarium_stage()
+        self.decoration()
+        return self.t
+
+    def intro(self):
+        t = self.t
+        t.anim("girlCome", 0, 59)
+        t.pos("char").key(0, (OFF_LEFT, self.GIRL_IDLE[1])).key(59, self.GIRL_IDLE)
+        t.anim("basketCome", 140, 199)
+        t.pos("basket").key(140, (OFF_LEFT, self.BASKET[1])).key(199, self.BASKET)
+
+    def basket_stage(self):
+        t = self.t
+        fam = self.families["item"]
+        inside = (self.BASKET[0], self.BASKET[1] + 10)
+        for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
+            t.pos(item).key(0, self.ITEMS[item])
+            t.visible(item).key(0, True)
+            move = room.family_item(t, "item", item, i, held, inside)
+            t.scale(item).tween(move[0], move[1], 0.4)
+            t.visible(item).key(move[1], False)
+        t.anim("basketGo", 600, 659)
+        t.pos("basket").tween(600, 659, (OFF_LEFT - 40, self.BASKET[1]))
+
+    def rub_stage(self, tool):
+        """As every room's rub tools; the dust brush's holder stands off its dirt."""
+        room.rub_tool(self.t, tool, self.tools[tool]["frame"], {"towel": "towelAni"}.get(tool, tool + "Blink"),
+                      at=tuple(self.tools[tool].get("holderAt", (0, 0))))
+
+    def _work(self, path, start, end, at, rest, leave=None, degrees=20, beats=3):
+        """A tool jumps onto its work, sways there, and goes back to where it rests (or away)."""
+        t = self.t
+        t.pos(path).jump(start, at).hold(end - 15).key(end, leave or rest)
+        t.wiggle(path, start, end - 15, degrees=degrees, beats=beats)
+
+    def cutter_stage(self):
+        t = self.t
+        home1, home2 = self.tools["cutter1"]["home"], self.tools["cutter2"]["home"]
+        come = t.anim("cutterCome", 1250, 1299)
+        room.slide_in(t, "cutter", home1, *come)
+        t.pulse("cutter", *t.anim("cutterAni1", 1300, 1359))
+        cut = t.anim("cutterMove1", 1360, 1479)
+        b1 = self.BUSHES["dummyCutter1"]
+        self._work("cutter", *cut, (b1[0] + 40, b1[1] + 30), home1, leave=home2)
+        t.image("dummyCutter1").key(0, self.pics["dummyCutter1"].name) \
+            .key(cut[0] + 50, self.pics["dummyCutter1_trim"].name)
+        t.pulse("cutter", *t.anim("cutterAni2", 1490, 1549))
+        cut = t.anim("cutterMove2", 1550, 1669)
+        b2 = self.BUSHES["dummyCutter2"]
+        self._work("cutter", *cut, (b2[0] + 40, b2[1] + 30), home2, leave=(OFF_LEFT, home2[1]))
+        t.image("dummyCutter2").key(0, self.pics["dummyCutter2"].name) \
+            .key(cut[0] + 50, self.pics["dummyCutter2_trim"].name)
+
+    def digger_stage(self):
+        t = self.t
+        come = t.anim("diggerCome", 1670, 1709)
+        room.slide_in(t, "digger", self.DIGGER, *come)
+        spans = [(1710, 1769, 1770, 1889), (1890, 1949, 1950, 2069), (2070, 2129, 2130, 2249)]
+        for k, (a0, a1, m0, m1) in enumerate(spans, start=1):
+            t.pulse("digger", *t.anim(f"diggerAni{k}", a0, a1))
+            t.anim(f"diggerMove{k}", m0, m1)
+            hole = self.HOLES[k - 1]
+            leave = (OFF_RIGHT, self.DIGGER[1]) if k == 3 else None
+            self._work("digger", m0, m1, (hole[0] + 20, hole[1] + 70), self.DIGGER, leave=leave, degrees=30)
+            t.opacity(f"hole{k}").key(0, 0).hold(m0 + 30).key(m0 + 90, 255)
+
+    def _pour_family(self, node_name, prefix, come, spans, rest, on_hole):
+        """One node used for every hole: comes in, then pulses, pours over hole k and comes back."""
+        t = self.t
+        room.slide_in(t, node_name, rest, *t.anim(prefix + "Come", *come))
+        fam = self.families[prefix]
+        for k, (held, (m0, m1)) in enumerate(zip(fam["frames"], spans), start=1):
+            t.pulse(node_name, *t.anim(f"{prefix}Ani{k}", held - 30, held + 29))
+            t.anim(f"{prefix}Move{k}", m0, m1)
+            hole = self.HOLES[k - 1]
+            leave = (OFF_RIGHT, rest[1]) if k == 3 else None
+            t.pos(node_name).jump(m0, (hole[0] + 45, hole[1] + 70)).hold(m1 - 15).key(m1, leave or rest)
+            t.rot(node_name).hold(m0).key(m0, 0).key(m0 + 15, -40).hold(m1 - 20).key(m1 - 10, 0)
+            on_hole(k, m0, m1)
+
+    def sowing_stage(self):
+        t = self.t
+        self._pour_family("seed", "seed", (2250, 2299), [(2510, 2619), (2680, 2789), (2850, 2959)], self.SEED,
+                          lambda k, m0, m1: t.opacity(f"seeds{k}").key(0, 0).hold(m0 + 30).key(m0 + 80, 255))
+        done = t.anim("chairDone", 2960, 2979)
+        for k in range(1, 4):
+            t.scale(f"sprout{k}").key(0, 0).hold(done[0]).key(done[1], 1)
+
+    def watering_stage(self):
+        t = self.t
+        self._pour_family("shower", "shower", (2980, 3009), [(3070, 3229), (3290, 3449), (3510, 3669)], self.SHOWER,
+                          lambda k, m0, m1: None)
+        done = t.anim("bulBDOne", 3670, 3719)
+        for k in range(1, 4):
+            t.scale(f"sprout{k}").hold(done[0]).key(done[0] + 20, 0)
+            t.scale(f"flower{k}").key(0, 0).hold(done[0]).key(done[1], 1)
+
+    def aquarium_stage(self):
+        t = self.t
+        panel = t.pos("aquariumScreen").key(0, PANEL_OFF)
+        panel.tween(*t.anim("aquraiumScreenCome", 3720, 3779), (480, 320))
+        net = "aquariumScreen/net"
+        t.pos(net).key(0, self.NET)
+        for k, (a0, a1, m0, m1) in enumerate([(3780, 3839, 3840, 3959), (3960, 4019, 4020, 4139)], start=1):
+            t.pulse(net, *t.anim(f"netAni{k}", a0, a1))
+            t.anim(f"netMove{k}", m0, m1)
+            leaf = f"aquariumScreen/aquariu/leaf{k}"
+            at = (130, 90) if k == 1 else (290, 70)
+            over = (self.TANK[0] - 210 + at[0] + 10, self.TANK[1] - 140 + at[1] + 80)
+            t.pos(net).jump(m0, over).hold(m1 - 30).key(m1, self.NET)
+            t.pos(leaf).key(0, at).hold(m0 + 40).key(m1 - 30, (at[0] + 260, at[1] + 340))
+            t.visible(leaf).key(0, True).key(m1 - 30, False)
+        t.pulse("aquariumScreen/sponge", *t.anim("spongeAni", 4170, 4229))
+        go = t.anim("spongeGo", 4230, 4269)
+        t.pos("aquariumScreen/sponge").key(0, self.tools["sponge"]["home"]).tween(*go, (1100, 100))
+        come = t.anim("pipeCome", 4270, 4309)
+        t.pulse("aquariumScreen/pipe", *come, peak=1.15, beats=1)
+        fill = t.anim("fillWater", 4310, 4429)
+        t.scale("aquariumScreen/aquariu/water").key(0, [1, 0.3]).tween(*fill, [1, 1])
+        t.pulse("aquariumScreen/pot", *t.anim("potAni", 4490, 4549))
+        move = t.anim("potMove", 4550, 4609)
+        pot = "aquariumScreen/pot"
+        t.pos(pot).key(0, self.tools["pot"]["home"]).jump(move[0], (self.DUMMY_POT[0], self.DUMMY_POT[1] + 20)) \
+            .hold(move[1] - 10).key(move[1], (self.DUMMY_POT[0], 900))
+        t.rot(pot).key(0, 0).tween(move[0], move[0] + 20, 110).hold(move[1] - 10).key(move[1], 0)
+        for f in ("fish1", "fish2"):
+            t.visible(f"{pot}/{f}").key(0, True).key(move[0] + 25, False)
+            t.visible(f"aquariumScreen/aquariu/{f}").key(0, False).key(move[0] + 25, True)
+        panel.tween(*t.anim("aquraiumScreenDone", 4610, 4669), PANEL_OFF)
+
+    def decoration(self):
+        t = self.t
+        come = t.anim("dressUpScreenCome", 4670, 4729)
+        t.pos("char").hold(come[0]).key(come[0] + 40, self.GIRL_DECO)
+        # The finished garden, where the tick jumps to: the picker and the spots put away.
+        go = t.anim("dressUpScreenGo", 4730, 4780)
+        room.decoration_screen(t, come, go, self.BUTTON_X, self.BUTTON_Y, self.BUTTON_OFF_Y, self.GRID, self.GRID_OFF, 4)
+        t.pos("char").tween(go[0], go[1], (420, 20))
+
+
+def girl_file():
+    t = Timeline()
+    t.anim("ani1", 0, 119)
+    girl.wave(t, 0, 119)
+    t.anim("ani2", 120, 199)
+    girl.tilt(t, 120, 199)
+    return "scenes", Layout("level4_girl.csb", girl.parts("red"), t)
+
+
+def fish_file(n, fill, edge, reach):
+    body = art.drawing(f"level4/aquarium/fish{n}.png", 80, 50, [
+        (fill, edge, 3, "ellipse 34,25 30,20 0,360"),
+        (fill, edge, 3, "polygon 60,25 79,8 79,42"),
+        (art.INK, None, 0, "circle 20,20 20,16")])
+    root = node("", size=(80, 50), anchor=(0.5, 0.5), children=[sprite("body", body, (40, 25))])
+    t = Timeline()
+    t.anim("fishMove1", 0, 239)
+    t.pos("body").key(0, (40, 25)).key(60, (40 - reach, 30)).key(120, (40, 25)).key(180, (40 + reach, 20)) \
+        .key(239, (40, 25))
+    t.rot("body").key(0, 0).key(60, -8).key(120, 0).key(180, 8).key(239, 0)
+    return "scenes", Layout(f"fish{n}.csb", root, t)
+
+
+def layouts(contract):
+    lv = Level4(contract)
+    return [("scenes", Layout("level4.csb", lv.tree(), lv.timeline())), girl_file(),
+            fish_file(1, "#f39c3c", "#8a4a12", 50), fish_file(2, art.BLUE, art.BLUE_DARK, 70)]
