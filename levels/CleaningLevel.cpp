@@ -1,5 +1,6 @@
 #include "levels/CleaningLevel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/NodeUtil.h"
@@ -22,10 +23,13 @@ CleaningLevel::CleaningLevel(LevelSpec def) : def_(std::move(def)) {}
 
 CleaningLevel::~CleaningLevel() = default;
 
-Node* CleaningLevel::node(const std::string& name) const {
+Node* CleaningLevel::node(std::string_view name) const {
     if (!root_ || name.empty()) return nullptr;
-    if (Node* n = root_->getChildByName(name)) return n;
-    return root_->findDescendant(name);
+    const auto slash = name.find('/');
+    const std::string_view first = name.substr(0, slash);
+    Node* n = root_->getChildByName(first);
+    if (!n) n = root_->findDescendant(first);
+    return slash == std::string_view::npos ? n : findNode(n, name.substr(slash + 1));
 }
 
 Node* CleaningLevel::handPointer() const {
@@ -167,8 +171,9 @@ void CleaningLevel::done() {
     music_.playEffect("sounds/completion.mp3");
 }
 
-void CleaningLevel::showHand(Vec2 where) {
+void CleaningLevel::showHand(Vec2 where, std::optional<float> turn) {
     hand_->setPosition(where);
+    if (turn) hand_->setRotation(*turn);
     hand_->setVisible(true);
 }
 
@@ -233,7 +238,8 @@ std::optional<CleaningLevel::Offer> CleaningLevel::thingOnOffer() const {
         }
     }
     for (std::size_t i = 0; i < s.presses.size(); ++i) {
-        if (!s.presses[i].armed) continue;
+        const auto& armed = s.presses[i].armed;
+        if (std::find(armed.begin(), armed.end(), true) == armed.end()) continue;
         return Offer{Offer::Kind::Press, s.presses[i].node, nullptr, false, static_cast<int>(i)};
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +37,11 @@ class CleaningLevel : public engine::Layer {
         int index = -1;
     };
 
+    // The rows every room begins with (beginRoom): the same indices in every level's tables,
+    // the level's own rows following.
+    enum RoomTool { BrushDust, Wiper, BrushSpider, Towel, kRoomTools };
+    enum RoomFamily { BasketItems, kRoomFamilies };
+
     explicit CleaningLevel(LevelSpec def);
     ~CleaningLevel() override;
 
@@ -57,22 +63,27 @@ class CleaningLevel : public engine::Layer {
     engine::Timeline* mainTimeline() const { return main_.get(); }
     engine::Timeline* characterTimeline() const { return characterTimeline_.get(); }
     engine::Node* root() const { return root_; }
-    engine::Node* node(const std::string& name) const;
+    // A node of the level by name, found anywhere below the root; a path "parent/child" finds
+    // the parent by name and then its children by name, for names the room uses twice.
+    engine::Node* node(std::string_view name) const;
     engine::ParticleSystem* sparkle() const { return sparkle_; }
     bool topBandGuard() const { return topBandGuard_; }
     void rubSoundStopped() { mechanics_.rubSoundStopped(); }
     void burst();
     void voice();
     void done();
-    void setToolPickable(int tool, bool pickable) { mechanics_.setToolPickable(tool, pickable); }
+    void setToolPickable(int tool, bool pickable, int time = 1) {
+        mechanics_.setToolPickable(tool, pickable, time);
+    }
     void setItemPickable(int family, int item, bool pickable) {
         mechanics_.setItemPickable(family, item, pickable);
     }
     void storeStartPositions(int family) { mechanics_.storeStartPositions(family); }
-    void arm(int press) { mechanics_.arm(press); }
-    void showHand(engine::Vec2 where);
+    void arm(int press, int time = 1) { mechanics_.arm(press, time); }
+    // Shows the hand pointer at `where`, turned to `turn` degrees when one is given.
+    void showHand(engine::Vec2 where, std::optional<float> turn = std::nullopt);
     void hideHand();
-    LevelScript script() { return LevelScript(*this); }
+    LevelScript script(int time = 1) { return LevelScript(*this, time); }
 
     // --- state, read by tests and the autoplay bot
     const LevelSpec& definition() const { return def_; }
@@ -83,7 +94,10 @@ class CleaningLevel : public engine::Layer {
     bool isItemPickable(int family, int item) const {
         return things().families[family].pickable[item];
     }
-    bool isArmed(int press) const { return things().presses[press].armed; }
+    bool isArmed(int press, int time = 1) const {
+        return things().presses[press].armed[static_cast<std::size_t>(time - 1)];
+    }
+    int toolTime(int tool) const { return things().tools[tool].time; }
     engine::Node* toolNode(int tool) const { return things().tools[tool].node; }
     engine::Node* itemNode(int family, int item) const {
         return things().families[family].nodes[item];

@@ -131,9 +131,7 @@ void DecorationPicker::tickPressed() {
     if (state_.grid) state_.grid->setScale(0.f);
     LevelScript s = level_.script();
     const LevelSpec& def = level_.definition();
-    if (def.lastStep) def.lastStep(s);
-    CleaningLevel* level = &level_;
-    s.wait(2.0).then([level] { level->endOfLevel(); });
+    if (def.ending) def.ending(s);
     s.runOn(&level_);
 }
 
@@ -152,6 +150,8 @@ bool DecorationPicker::openCategory(Vec2 gl) {
 }
 
 bool DecorationPicker::turnPage(Vec2 inPicker) {
+    // The arrows belong to the picker: where it is hidden they are not there to be touched.
+    if (!state_.grid || !state_.grid->isVisible()) return false;
     const int pages = level_.definition().decoration.pagesPerCategory;
     int& page = state_.gridPage;
     if (game::hitsIfVisible(state_.up, inPicker)) {

@@ -10,9 +10,9 @@ class GamePlaySceneCleaning : public LevelScene<GamePlaySceneCleaning> {
   public:
     static constexpr const char* kClassName = "GamePlaySceneCleaning";
 
-    // Indices into the level's tables (order of the tables below).
-    enum Tool { BrushDust, Wiper, BrushSpider, Towel, Cement, Jug, Mixer, Shower };
-    enum Family { BasketItems, DustPiles, ChairPieces, BulbPieces };
+    // Indices into the level's tables, after the rows every room begins with.
+    enum Tool { Cement = kRoomTools, Jug, Mixer, Shower };
+    enum Family { DustPiles = kRoomFamilies, ChairPieces, BulbPieces };
     enum Press { MixerInBowl, MixerOnCrack };
 
     GamePlaySceneCleaning();
@@ -22,7 +22,7 @@ class GamePlaySceneCleaning : public LevelScene<GamePlaySceneCleaning> {
 
   private:
     static LevelSpec buildSpec(GamePlaySceneCleaning* self);
-    void intro(LevelScript& s);
+    void speechBubble(LevelScript& s);
 
     engine::Node* popUp_ = nullptr;
     std::shared_ptr<engine::Timeline> popUpTimeline_;

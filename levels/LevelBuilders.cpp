@@ -23,6 +23,7 @@ ToolSpec rubTool(std::string node, std::string dirt, int heldFrame, engine::Vec2
     t.kind = ToolKind::Rub;
     t.particle = std::move(particle);
     t.rubSound = std::move(rubSound);
+    t.changes = {fades(t.target)};
     t.hideThreshold = hideThreshold;
     return t;
 }
@@ -35,7 +36,8 @@ FamilySpec itemFamily(std::vector<std::string> items, std::vector<std::string> t
     f.targets = std::move(targets);
     f.heldFrames = std::move(heldFrames);
     f.hints = std::move(hints);
-    f.animPrefix = std::move(animPrefix);
+    f.attentionPrefix = animPrefix + "Ani";
+    f.movePrefix = animPrefix + "Move";
     f.dropSound = std::move(dropSound);
     return f;
 }

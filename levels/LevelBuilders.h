@@ -12,11 +12,13 @@ ToolSpec dropTool(std::string node, std::string target, int heldFrame, engine::V
                   engine::Vec2 home, std::string attention);
 
 // A tool rubbed over its dirt until the bar is full; a negative threshold never hides the dirt.
+// The dirt fades move by move; a rub that changes other nodes sets `changes` after this.
 ToolSpec rubTool(std::string node, std::string dirt, int heldFrame, engine::Vec2 hint,
                  engine::Vec2 home, std::string attention, std::string particle,
                  std::string rubSound, float hideThreshold = -1.f);
 
-// Items moved one after the other onto one target (or one target each).
+// Items moved one after the other onto one target (or one target each); their animations are
+// the prefix + "Ani" / "Move" + the item number.
 FamilySpec itemFamily(std::vector<std::string> items, std::vector<std::string> targets,
                       std::vector<int> heldFrames, std::vector<engine::Vec2> hints,
                       std::string animPrefix, std::string dropSound);

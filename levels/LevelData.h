@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,25 +15,49 @@
 class LevelScript;
 
 enum class ToolKind { Rub, Drop };
-// What each counted rub move does to the dirt node.
-enum class RubEffect { LowerOpacity, RaiseOpacity };
+
+// A node a rub changes: its opacity goes by `step` at each counted move and is set to
+// `finalOpacity` when the rub is complete. Names may be paths ("plate/foam") where one repeats.
+struct RubChange {
+    std::string node;
+    int step = -1;
+    std::uint8_t finalOpacity = 0;
+};
+// Dirt that fades away; a coat that comes in.
+inline RubChange fades(std::string node) {
+    return {std::move(node), -1, 0};
+}
+inline RubChange comesIn(std::string node) {
+    return {std::move(node), +1, 255};
+}
 
 using ScriptBuilder = std::function<void(LevelScript&)>;
 
+// A tool offered several times with the same numbers is one row: the script offers it for a
+// given time and its success script reads which time it was (LevelScript::time()). A tool whose
+// uses differ in their numbers (a target, frame or home of their own) is one row per use on
+// the same node.
 struct ToolSpec {
     std::string node;  // the node that is dragged and returned
     ToolKind kind = ToolKind::Drop;
-    std::string target;  // the dirt (rub) or the target (drop)
+    std::string target;  // what it must overlap: the dirt (rub) or the target (drop)
     int heldFrame = 0;
-    engine::Vec2 hint;      // hand pointer while held
-    engine::Vec2 home;      // where a release sends it
-    engine::Vec2 guard;     // where the top-band guard sends it
-    std::string attention;  // looping animation replayed after a return
+    engine::Vec2 hint;              // hand pointer while held
+    std::optional<float> hintTurn;  // and its rotation then (unset: left as it was)
+    engine::Vec2 home;              // where a release sends it
+    engine::Vec2 guard;             // where the top-band guard sends it
+    std::string attention;          // looping animation replayed after a return
+    double returnWait = 0.2;        // after the flight home, before the attention loop
+    bool claimsTouch = false;       // a pick ends the touch's tests
     // Rub tools.
     std::string particle;  // node of the root shown while rubbing
     std::string rubSound;
-    float hideThreshold = -1.f;  // the dirt hides once the bar passes it; negative: never
-    RubEffect effect = RubEffect::LowerOpacity;
+    std::vector<RubChange> changes;  // what a counted move changes (rubTool: the target fades)
+    float hideThreshold = -1.f;      // they hide once the bar passes it; negative: never
+    // Turned to this at every move over the target, and back to `restTurn` at completion and
+    // before a return (unset: never turned).
+    std::optional<float> rubTurn;
+    float restTurn = 0.f;
     // Drop tools.
     bool burstOnDrop = false;
     // A tool picked by touching another node (shown in its place until picked): picking hides
@@ -48,16 +74,25 @@ struct FamilySpec {
     std::vector<engine::Vec2> hints;
     std::vector<bool> hintFromTarget;
     engine::Vec2 hintOffset;
-    std::string animPrefix;  // prefix + "Ani" + n (attention), prefix + "Move" + n
+    std::string attentionPrefix;  // + item number: the looping attention animation ("itemAni")
+    std::string movePrefix;       // + item number: the move into the target ("itemMove")
     std::string dropSound;
+    bool dropSoundLoops = false;  // a looping sound, stopped when the wait is over
+    double dropWait = 1.0;        // after the move animation, before the next item
     bool showOnPick = false;
     ScriptBuilder finale;  // after the last item, run on the layer
 };
 
+// A press button armed several times (`times`) has one armed flag per time, tested in order;
+// its press script reads which time it was (LevelScript::time()).
 struct PressSpec {
     std::string node;
     std::string parentSpace;  // hit-tested in this node's space (empty: the layer's)
-    ScriptBuilder press;      // run on the button's node
+    ScriptBuilder press;      // run on the button's node, or on `runsOn`
+    int times = 1;
+    std::string sound;         // empty: the level's press sound
+    std::string runsOn;        // a node the press script runs on instead of the button
+    bool runsOnLayer = false;  // or the layer
 };
 
 // One entry of a touch's order of tests.
@@ -113,6 +148,6 @@ struct LevelSpec {
     std::vector<FamilySpec> families;
     std::vector<PressSpec> presses;
     std::vector<Thing> beganOrder, movedOrder, endedOrder;
-    ScriptBuilder intro;     // run on the layer when the entry fade has finished
-    ScriptBuilder lastStep;  // after the tick, before the 2 s wait and the dialog
+    ScriptBuilder intro;   // run on the layer when the entry fade has finished
+    ScriptBuilder ending;  // run on the layer after the tick; its last step ends the level
 };

@@ -30,6 +30,8 @@ void Mechanics::lookUp() {
         s.pickNode = t.pickThrough.empty() ? s.node : level_.node(t.pickThrough);
         s.target = level_.node(t.target);
         s.particle = game::particles(level_.node(t.particle));
+        for (const RubChange& change : t.changes)
+            s.changes.push_back({level_.node(change.node), change.step, change.finalOpacity});
         state_.tools.push_back(s);
     }
     for (const FamilySpec& f : def.families) {
@@ -45,8 +47,23 @@ void Mechanics::lookUp() {
         PressState s;
         s.node = level_.node(p.node);
         s.space = p.parentSpace.empty() ? nullptr : level_.node(p.parentSpace);
+        if (p.runsOnLayer) {
+            s.runner = &level_;
+        } else {
+            s.runner = p.runsOn.empty() ? s.node : level_.node(p.runsOn);
+        }
+        s.armed.assign(static_cast<std::size_t>(p.times), false);
         state_.presses.push_back(s);
     }
+}
+
+void Mechanics::setToolPickable(int tool, bool pickable, int time) {
+    state_.tools[tool].pickable = pickable;
+    state_.tools[tool].time = time;
+}
+
+void Mechanics::arm(int press, int time) {
+    state_.presses[press].armed[static_cast<std::size_t>(time - 1)] = true;
 }
 
 void Mechanics::setItemPickable(int family, int item, bool pickable) {
@@ -72,8 +89,7 @@ bool Mechanics::began(const Thing& thing, Vec2 gl) {
         case Thing::Kind::Family:
             return pickItem(thing.index, gl);
         case Thing::Kind::Tool:
-            pickTool(thing.index, gl);
-            return false;
+            return pickTool(thing.index, gl);
         case Thing::Kind::Press:
             press(thing.index, gl);
             return false;
@@ -87,6 +103,7 @@ bool Mechanics::pickItem(int family, Vec2 gl) {
     for (std::size_t i = 0; i < f.nodes.size(); ++i) {
         Node* item = f.nodes[i];
         if (!f.pickable[i] || !game::hits(item, game::inParentSpace(item, gl))) continue;
+        cancelReturn(f.returningMove, &f.returningCall);
         level_.music().playEffect(kSelectionSound);
         if (def.showOnPick) item->setVisible(true);
         level_.mainTimeline()->gotoFrameAndPause(def.heldFrames[i]);
@@ -110,10 +127,22 @@ void Mechanics::showItemHint(int family, int item) {
     }
 }
 
-void Mechanics::pickTool(int tool, Vec2 gl) {
+void Mechanics::cancelReturn(ActionPtr& flight, ActionPtr* callback) {
+    const ActionPtr& last = callback ? *callback : flight;
+    const bool underWay = last && !last->isDone();
+    if (flight) flight->stop();
+    if (callback && *callback) (*callback)->stop();
+    flight = nullptr;
+    if (callback) *callback = nullptr;
+    // What the cancelled callback would have written.
+    if (underWay) level_.music().enableSceneTouch();
+}
+
+bool Mechanics::pickTool(int tool, Vec2 gl) {
     const ToolSpec& def = level_.definition().tools[tool];
     ToolState& t = state_.tools[tool];
-    if (!t.pickable || !game::hits(t.pickNode, game::inParentSpace(t.pickNode, gl))) return;
+    if (!t.pickable || !game::hits(t.pickNode, game::inParentSpace(t.pickNode, gl))) return false;
+    cancelReturn(t.returning);
     level_.music().playEffect(kSelectionSound);
     level_.mainTimeline()->gotoFrameAndPause(def.heldFrame);
     t.held = true;
@@ -121,7 +150,8 @@ void Mechanics::pickTool(int tool, Vec2 gl) {
         if (t.pickNode) t.pickNode->setVisible(false);
         if (t.node) t.node->setVisible(true);
     }
-    level_.showHand(def.hint);
+    level_.showHand(def.hint, def.hintTurn);
+    return def.claimsTouch;
 }
 
 void Mechanics::press(int index, Vec2 gl) {
@@ -129,13 +159,16 @@ void Mechanics::press(int index, Vec2 gl) {
     const PressSpec& def = level.presses[index];
     PressState& p = state_.presses[index];
     const Vec2 local = p.space ? p.space->convertToNodeSpace(gl) : level_.convertToNodeSpace(gl);
-    if (!p.armed || !game::hits(p.node, local)) return;
-    level_.music().playEffect(level.pressSound);
-    p.armed = false;
-    level_.hideHand();
-    LevelScript s = level_.script();
-    if (def.press) def.press(s);
-    s.runOn(p.node);
+    if (!game::hits(p.node, local)) return;
+    for (std::size_t time = 0; time < p.armed.size(); ++time) {
+        if (!p.armed[time]) continue;
+        level_.music().playEffect(def.sound.empty() ? level.pressSound : def.sound);
+        p.armed[time] = false;
+        level_.hideHand();
+        LevelScript s = level_.script(static_cast<int>(time) + 1);
+        if (def.press) def.press(s);
+        s.runOn(p.runner);
+    }
 }
 
 // --- touch moved
@@ -158,7 +191,8 @@ void Mechanics::moved(const Thing& thing, Vec2 gl) {
     if (!node) return;
 
     // The guard reads where the node was after the previous move.
-    if (node->getPositionY() >= kTopBand && level_.topBandGuard()) {
+    const bool takenAway = node->getPositionY() >= kTopBand && level_.topBandGuard();
+    if (takenAway) {
         if (thing.kind == Thing::Kind::Tool)
             returnTool(thing.index, true);
         else
@@ -167,7 +201,8 @@ void Mechanics::moved(const Thing& thing, Vec2 gl) {
         node->setPosition(game::inParentSpace(node, gl));
     }
     level_.sparkle()->stopSystem();
-    targetTest(thing, node);
+    // A thing on its way home is out of the hand: it neither rubs nor lands this time.
+    if (!takenAway) targetTest(thing, node);
 }
 
 void Mechanics::targetTest(const Thing& thing, Node* node) {
@@ -187,47 +222,56 @@ void Mechanics::targetTest(const Thing& thing, Node* node) {
 void Mechanics::rub(int index) {
     const ToolSpec& def = level_.definition().tools[index];
     ToolState& t = state_.tools[index];
+    if (def.rubTurn) t.node->setRotation(*def.rubTurn);
     level_.hideHand();
     if (!state_.rubSoundOn) {
         state_.rubSoundOn = true;
         level_.music().playEffect(def.rubSound, true);
     }
     if (t.particle && !t.particle->isActive()) t.particle->resetSystem();
-    if (!state_.bar1 || !t.target) return;
+    if (!state_.bar1) return;
     if (state_.bar1->getScaleX() < 1.0f) {
-        countRubMove(def, t.target);
+        countRubMove(def, t);
     } else {
         completeRub(index);
     }
 }
 
-void Mechanics::countRubMove(const ToolSpec& def, Node* dirt) {
+void Mechanics::countRubMove(const ToolSpec& def, const ToolState& tool) {
     Node* fill = state_.bar1;
-    const int o = dirt->getOpacity();
-    dirt->setOpacity(static_cast<std::uint8_t>(
-        def.effect == RubEffect::LowerOpacity ? std::max(0, o - 1) : std::min(255, o + 1)));
+    for (const Change& c : tool.changes) {
+        if (!c.node) continue;
+        c.node->setOpacity(
+            static_cast<std::uint8_t>(std::clamp(c.node->getOpacity() + c.step, 0, 255)));
+    }
     // The sum is taken in double and stored back as the float scale.
     fill->setScaleX(static_cast<float>(static_cast<double>(fill->getScaleX()) + kRubStep));
     if (state_.bar) state_.bar->setVisible(true);
-    if (def.hideThreshold >= 0.f && fill->getScaleX() > def.hideThreshold) dirt->setVisible(false);
+    if (def.hideThreshold >= 0.f && fill->getScaleX() > def.hideThreshold) {
+        for (const Change& c : tool.changes)
+            if (c.node) c.node->setVisible(false);
+    }
 }
 
 void Mechanics::completeRub(int index) {
     const ToolSpec& def = level_.definition().tools[index];
     ToolState& t = state_.tools[index];
-    Node* dirt = t.target;
     level_.music().stopAllEffect();
     state_.bar1->setScaleX(0.f);
     if (state_.bar) state_.bar->setVisible(false);
     state_.rubSoundOn = false;
-    if (def.hideThreshold >= 0.f) dirt->setVisible(false);
-    dirt->setOpacity(def.effect == RubEffect::LowerOpacity ? 0 : 255);
+    for (const Change& c : t.changes) {
+        if (!c.node) continue;
+        if (def.hideThreshold >= 0.f) c.node->setVisible(false);
+        c.node->setOpacity(c.finalOpacity);
+    }
+    if (def.rubTurn) t.node->setRotation(def.restTurn);
     if (t.particle) t.particle->stopSystem();
     level_.done();
     level_.burst();
     t.pickable = false;
     t.held = false;
-    LevelScript s = level_.script();
+    LevelScript s = level_.script(t.time);
     if (def.success) def.success(s);
     s.runOn(t.node);
 }
@@ -239,7 +283,7 @@ void Mechanics::drop(int index) {
     if (def.burstOnDrop) level_.burst();
     t.held = false;
     t.pickable = false;
-    LevelScript s = level_.script();
+    LevelScript s = level_.script(t.time);
     if (def.success) def.success(s);
     s.runOn(t.node);
 }
@@ -252,15 +296,20 @@ void Mechanics::familyDrop(int family, int item) {
     f.pickable[item] = false;
     const int number = item + 1;
     const bool last = item + 1 == static_cast<int>(f.nodes.size());
-    LevelScript s = level_.script();
-    s.play(def.animPrefix + "Move" + std::to_string(number)).sound(def.dropSound).wait(1.0);
+    LevelScript s = level_.script(number);
+    s.play(def.movePrefix + std::to_string(number));
+    if (def.dropSoundLoops) {
+        s.soundLoop(def.dropSound).wait(def.dropWait).stopSounds();
+    } else {
+        s.sound(def.dropSound).wait(def.dropWait);
+    }
     if (last) {
         if (def.finale) def.finale(s);
     } else {
         s.voice()
             .burst()
             .offerItem(family, item + 1)
-            .loop(def.animPrefix + "Ani" + std::to_string(number + 1));
+            .loop(def.attentionPrefix + std::to_string(number + 1));
     }
     s.runOn(&level_);
 }
@@ -287,20 +336,21 @@ void Mechanics::returnTool(int index, bool topBand) {
     level_.hideHand();
     if (t.particle) t.particle->stopSystem();
     if (!t.node) return;
+    if (def.rubTurn) t.node->setRotation(def.restTurn);
     const bool swapBack = !def.pickThrough.empty();
-    t.node->runAction(sequence({
-        moveTo(0.2, topBand ? def.guard : def.home),
-        delayTime(0.2),
-        callFunc([this, index, swapBack] {
-            level_.mainTimeline()->play(level_.definition().tools[index].attention, true);
-            level_.music().enableSceneTouch();
-            if (swapBack) {
-                const ToolState& back = state_.tools[index];
-                if (back.pickNode) back.pickNode->setVisible(true);
-                back.node->setVisible(false);
-            }
-        }),
+    std::vector<ActionPtr> steps{moveTo(0.2, topBand ? def.guard : def.home)};
+    if (def.returnWait > 0.0) steps.push_back(delayTime(def.returnWait));
+    steps.push_back(callFunc([this, index, swapBack] {
+        level_.mainTimeline()->play(level_.definition().tools[index].attention, true);
+        level_.music().enableSceneTouch();
+        if (swapBack) {
+            const ToolState& back = state_.tools[index];
+            if (back.pickNode) back.pickNode->setVisible(true);
+            back.node->setVisible(false);
+        }
     }));
+    t.returning = sequence(std::move(steps));
+    t.node->runAction(t.returning);
 }
 
 void Mechanics::returnItem(int family, int item) {
@@ -309,10 +359,12 @@ void Mechanics::returnItem(int family, int item) {
     f.dragging[item] = false;
     level_.music().disableSceneTouch();
     level_.hideHand();
-    if (Node* n = f.nodes[item]) n->runAction(moveTo(0.2, f.starts[item]));
-    const std::string attention = def.animPrefix + "Ani" + std::to_string(item + 1);
-    level_.runAction(sequence({delayTime(0.2), callFunc([this, attention] {
-                                   level_.mainTimeline()->play(attention, true);
-                                   level_.music().enableSceneTouch();
-                               })}));
+    f.returningMove = moveTo(0.2, f.starts[item]);
+    if (Node* n = f.nodes[item]) n->runAction(f.returningMove);
+    const std::string attention = def.attentionPrefix + std::to_string(item + 1);
+    f.returningCall = sequence({delayTime(0.2), callFunc([this, attention] {
+                                    level_.mainTimeline()->play(attention, true);
+                                    level_.music().enableSceneTouch();
+                                })});
+    level_.runAction(f.returningCall);
 }

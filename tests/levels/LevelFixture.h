@@ -4,11 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/layout/Timeline.h"
+#include "engine/platform/AudioPlayer.h"
 #include "levels/GamePlaySceneCleaning.h"
 #include "support/GameFixture.h"
 
 namespace test {
+
+// The audio port as a player's ear: which looping effects are sounding now.
+class LoopsPlaying final : public engine::AudioPlayer {
+  public:
+    std::set<std::string> loops;
+
+  protected:
+    void startMusic(const std::string&, bool) override {}
+    void applyMusicVolume(float) override {}
+    void startEffect(unsigned, const std::string& file, bool loop, float, float, float) override {
+        if (loop) loops.insert(file);
+    }
+    void stopEffects() override { loops.clear(); }
+};
 
 class Level1Test : public GameTest {
   protected:
@@ -16,6 +34,9 @@ class Level1Test : public GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
+        auto audio = std::make_unique<LoopsPlaying>();
+        audio_ = audio.get();
+        engine::platform().audio = std::move(audio);
         scene_ = GamePlaySceneCleaning::createScene();
         ASSERT_TRUE(scene_);
         engine::Director::instance().runWithScene(scene_);
@@ -47,6 +68,7 @@ class Level1Test : public GameTest {
 
     std::shared_ptr<engine::Scene> scene_;
     GamePlaySceneCleaning* level_ = nullptr;
+    LoopsPlaying* audio_ = nullptr;
 };
 
 }  // namespace test

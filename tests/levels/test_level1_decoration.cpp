@@ -1,6 +1,8 @@
 // Level 1's decoration picker and its end: the tick, the dialog, replay and next.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "levels/LevelFixture.h"
@@ -58,6 +60,31 @@ TEST_F(Decoration, TheTickShowsOnlyOnceEveryCategoryHasAPicture) {
     ASSERT_NE(carpet, nullptr);
     EXPECT_EQ(carpet->getImageName().rfind("level1/item_0/", 0), 0u);
     EXPECT_FALSE(level_->node("itemP4")->isVisible());
+}
+
+// The page the picker shows: the tags of its visible pictures.
+std::vector<int> shownPage(Node* picker) {
+    std::vector<int> tags;
+    for (const auto& c : picker->getChildren())
+        if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get()))
+            tags.push_back(c->getTag());
+    return tags;
+}
+
+TEST_F(Decoration, TheArrowsTurnPagesOnlyWhileThePickerIsShown) {
+    Node* up = level_->picker()->getChildByName("up");
+    Node* down = level_->picker()->getChildByName("down");
+    ASSERT_TRUE(up && down);
+    ASSERT_FALSE(level_->picker()->isVisible());
+    tap(centre(up));  // where the closed picker's arrows lie: nothing there to touch
+    tap(centre(up));
+    tap(centre(down));
+    tap(centre(level_->categoryButton(0)));
+    EXPECT_EQ(shownPage(level_->picker()), (std::vector<int>{0, 1, 2}));
+    tap(centre(up));
+    EXPECT_EQ(shownPage(level_->picker()), (std::vector<int>{3, 4, 5}));
+    tap(centre(down));
+    EXPECT_EQ(shownPage(level_->picker()), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(Decoration, APictureDroppedAwayFromItsPlaceFliesBackAndTheCategoryStaysOpen) {

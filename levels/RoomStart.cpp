@@ -1,0 +1,81 @@
+#include "levels/RoomStart.h"
+
+#include "levels/CleaningLevel.h"
+#include "levels/LevelBuilders.h"
+#include "levels/LevelScript.h"
+
+using Room = CleaningLevel;
+
+namespace {
+const char* const kRubSound = "sounds/level1/colour-rubing.mp3";
+
+// A stage's success: the tool's own "Go", the next tool's "Come" and its attention loop.
+ScriptBuilder handOver(std::string gone, bool pause, std::string next, std::string attention,
+                       int nextTool) {
+    return [=](LevelScript& s) {
+        s.play(gone, 1).voice();
+        if (pause) s.wait(1);
+        s.play(next, 1).loop(attention).offerTool(nextTool);
+    };
+}
+}  // namespace
+
+LevelSpec beginRoom(const RoomStart& room) {
+    LevelSpec L;
+    const std::string n = std::to_string(room.number);
+    L.number = room.number;
+    L.className = room.className;
+    L.sceneFile = "level" + n + ".csb";
+    L.characterFile = "level" + n + "_girl.csb";
+    L.pressSound = "sounds/level1/press-button.mp3";
+    L.decoration.itemPrefix = "level" + n + "/item_";
+    L.stoppedParticles = {"dustParticle", "waterBubbles", "spiderParticle", "bubblesTable"};
+
+    L.tools = {
+        rubTool("brushDust", "dustFloor", 730, room.brushDust.hint, room.brushDust.home,
+                "brushDustBlink", "dustParticle", "sounds/level1/dust-clean.mp3", 0.8f),
+        rubTool("wiper", "waterFloor", 880, room.wiper.hint, room.wiper.home, "wiperBlink",
+                "waterBubbles", kRubSound),
+        rubTool("brushSpider", "spider", 1030, room.brushSpider.hint, room.brushSpider.home,
+                "brushSpiderBlink", "spiderParticle", kRubSound),
+        rubTool("towel", "dustTable", 1180, room.towel.hint, room.towel.home, "towelAni",
+                "bubblesTable", kRubSound),
+    };
+    FamilySpec basket =
+        itemFamily({"item1", "item2", "item3", "item4"}, {"basket"}, {230, 330, 430, 530},
+                   {room.basketHint}, "item", "sounds/level1/put-in-basket.mp3");
+    basket.showOnPick = true;
+    L.families = {basket};
+
+    L.intro = [room](LevelScript& s) {
+        s.sound(room.startSound).play("girlCome").wait(2);
+        if (room.afterEntrance) room.afterEntrance(s);
+        s.play("basketCome")
+            .characterLoop()
+            .wait(1)
+            .loop("itemAni1")
+            .offerItem(Room::BasketItems)
+            .storeStarts(Room::BasketItems)
+            .sound("sounds/level1/speaking/dustBin.mp3");
+    };
+    L.families[Room::BasketItems].finale = [](LevelScript& s) {
+        s.cheer().wait(1).play("basketGo", 1).play("brushDustCome", 1);
+        s.loop("brushDustBlink").offerTool(Room::BrushDust);
+    };
+    L.tools[Room::BrushDust].success =
+        handOver("brushDustGo", false, "wiperCome", "wiperBlink", Room::Wiper);
+    L.tools[Room::Wiper].success =
+        handOver("wiperGo", true, "brushSpiderCome", "brushSpiderBlink", Room::BrushSpider);
+    L.tools[Room::BrushSpider].success =
+        handOver("brushSpiderGo", true, "towelCome", "towelAni", Room::Towel);
+    L.tools[Room::Towel].success = [room](LevelScript& s) {
+        if (room.towelExit) {
+            room.towelExit(s);
+        } else {
+            s.play("towelGo", 1);
+        }
+        s.voice().wait(1);
+        if (room.afterTable) room.afterTable(s);
+    };
+    return L;
+}

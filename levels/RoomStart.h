@@ -1,0 +1,30 @@
+// What every room begins with, written once: the girl walks in, the basket comes and four
+// things go into it, then the dust on the floor, the water, the spider and the table are
+// rubbed clean. A level gives its numbers and its few differences here, then appends its own
+// tools, families and presses after these rows (CleaningLevel::kRoomTools, kRoomFamilies).
+#pragma once
+
+#include <string>
+
+#include "levels/LevelData.h"
+
+// Where a rub tool's hand pointer shows and where it waits.
+struct RubPlace {
+    engine::Vec2 hint;
+    engine::Vec2 home;
+};
+
+struct RoomStart {
+    int number = 1;
+    std::string className;
+    std::string startSound;       // the girl's first line as she walks in
+    ScriptBuilder afterEntrance;  // what she does between walking in and the basket
+    engine::Vec2 basketHint;
+    RubPlace brushDust, wiper, brushSpider, towel;
+    ScriptBuilder towelExit;   // how the towel leaves (empty: its "towelGo", then 1 s)
+    ScriptBuilder afterTable;  // after the towel's exit, the voice and 1 s: the next offer
+};
+
+// A level's data with the shared rows, their scripts and the intro filled in; the level's
+// files, press sound and decoration folder follow its number.
+LevelSpec beginRoom(const RoomStart& room);
