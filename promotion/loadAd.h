@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/Geometry.h"
 #include "base/Music.h"
+#include "engine/core/Geometry.h"
 
 namespace engine {
 class Menu;

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "base/Music.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
-#include "base/Music.h"
 
 namespace engine {
 class Menu;
