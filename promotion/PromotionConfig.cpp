@@ -1,12 +1,16 @@
 #include "promotion/PromotionConfig.h"
 
+#include <filesystem>
+
+#include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
+#include "engine/platform/WebView.h"
 
 namespace {
 struct Values {
     std::string feedHost;
-    std::string privacyUrl{PromotionConfig::kDefaultPrivacyUrl};
+    std::string privacyUrl;  // empty: the bundled page
 };
 Values& values() {
     static Values v;
@@ -49,8 +53,18 @@ bool PromotionConfig::setPrivacyUrl(std::string_view url) {
     return true;
 }
 
-const std::string& PromotionConfig::privacyUrl() {
-    return values().privacyUrl;
+std::string PromotionConfig::privacyUrl() {
+    if (!values().privacyUrl.empty()) return values().privacyUrl;
+    std::error_code ec;
+    const std::string page = engine::FileUtils::instance().fullPath(kBundledPrivacyPage);
+    const std::filesystem::path file =
+        page.empty() ? std::filesystem::path() : std::filesystem::absolute(page, ec);
+    if (page.empty() || ec) {
+        engine::log("PROMOTION: the bundled privacy page %s is missing from the asset folder",
+                    std::string(kBundledPrivacyPage).c_str());
+        return {};
+    }
+    return engine::WebView::fileUrlOf(file.lexically_normal().string());
 }
 
 void PromotionConfig::reset() {

@@ -10,9 +10,9 @@ class PromotionConfig {
     static constexpr std::string_view kMoreGamesFeed = "mobileGameAd2.xml";
     static constexpr std::string_view kBigBannerFeed = "mobileGameAd.xml";
     static constexpr std::string_view kPrivacyPage = "privacy-mobile.html";
-    // A placeholder on a name that never resolves, until the maker's real page is given.
-    static constexpr std::string_view kDefaultPrivacyUrl =
-        "https://brightkeep.invalid/privacy-mobile.html";
+    // The page bundled with the game, an asset name: what the game stores, where, and that
+    // no identifier is sent. Shown unless the maker's own page is given.
+    static constexpr std::string_view kBundledPrivacyPage = "privecypolicy/privacy.html";
 
     // An http or https base address; "/" is added when missing. The default is empty: no
     // feed host configured, so no feed is ever requested. Anything else (another scheme, a
@@ -24,7 +24,9 @@ class PromotionConfig {
 
     // The whole address of the privacy page: http or https, else refused with a log line.
     static bool setPrivacyUrl(std::string_view url);
-    static const std::string& privacyUrl();
+    // The address set, else the bundled page as a file URL (empty, with a log line, when the
+    // asset folder lacks it).
+    static std::string privacyUrl();
 
     // Back to the defaults (tests).
     static void reset();

@@ -40,8 +40,16 @@ std::string DesktopUrlOpener::browserUrl(std::string_view url) {
 }
 
 bool DesktopUrlOpener::openAllowed(const std::string& url) {
+    return launch(browserUrl(url));
+}
+
+bool DesktopUrlOpener::openBundledPage(const std::string& fileUrl) {
+    trace::emit("url", {{"url", fileUrl}});
+    return launch(fileUrl);
+}
+
+bool DesktopUrlOpener::launch(const std::string& target) {
     reapFinished();
-    const std::string target = browserUrl(url);
     // argv is built by hand: the link is one argument and never seen by a shell.
     std::string program = program_;
     char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
@@ -68,13 +76,21 @@ void DesktopUrlOpener::waitForChildren() {
 namespace {
 class BrowserWebView final : public WebView {
   public:
-    void loadUrl(const std::string& url) override {
-        trace::emit("webview", {{"url", url}});
-        platform().urlOpener->open(url);
-    }
     void setFrame(Vec2, Size) override {}
     void setScalesPageToFit(bool) override {}
     void close() override {}
+
+  protected:
+    // The port has checked the page: a web page, or a file inside the asset folder, which
+    // only this opener is trusted with (links from the network never name files).
+    void showPage(const std::string& url) override {
+        if (assetFileOf(url)) {
+            if (auto* opener = dynamic_cast<DesktopUrlOpener*>(platform().urlOpener.get()))
+                opener->openBundledPage(url);
+            return;
+        }
+        platform().urlOpener->open(url);
+    }
 };
 }  // namespace
 

@@ -24,6 +24,10 @@ class DesktopUrlOpener final : public UrlOpener {
     // the store's site with the same path; anything else is returned unchanged.
     static std::string browserUrl(std::string_view url);
 
+    // Opens a page bundled with the game, a "file://" URL the web view port has found inside
+    // the asset folder (the port's scheme check refuses files); traced as a "url" event.
+    bool openBundledPage(const std::string& fileUrl);
+
     // Waits for every program started so far (tests; the opener also collects finished ones
     // as it goes, so none lingers as a zombie).
     void waitForChildren();
@@ -32,13 +36,14 @@ class DesktopUrlOpener final : public UrlOpener {
     bool openAllowed(const std::string& url) override;
 
   private:
+    bool launch(const std::string& target);
     void reapFinished();
     std::string program_;
     std::vector<pid_t> children_;
 };
 
-// A web view that shows the page in the browser: there is no page inside the window to close,
-// so close() only forgets it.
+// A web view that shows the page in the browser (bundled pages as files): there is no page
+// inside the window to close, so close() only forgets it.
 class BrowserWebViewFactory final : public WebViewFactory {
   public:
     std::unique_ptr<WebView> create() override;

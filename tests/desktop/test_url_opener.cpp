@@ -103,4 +103,24 @@ TEST_F(UrlOpening, TheWebViewShowsItsPageInTheBrowserAndClosesHarmlessly) {
               (std::vector<std::string>{"1", "https://example.com/privacy-mobile.html"}));
 }
 
+TEST_F(UrlOpening, TheWebViewShowsABundledPageAsAFileAndNoFileOutsideTheAssets) {
+    auto opener = std::make_unique<DesktopUrlOpener>(program_);
+    DesktopUrlOpener* raw = opener.get();
+    engine::platform().urlOpener = std::move(opener);
+    std::filesystem::create_directories(assetPath("privecypolicy"));
+    std::ofstream(assetPath("privecypolicy/privacy.html")) << "<p>what the game keeps</p>";
+    const std::string page = engine::WebView::fileUrlOf(
+        std::filesystem::canonical(assetPath("privecypolicy/privacy.html")).string());
+    auto view = engine::desktop::BrowserWebViewFactory().create();
+    LogCapture logs;
+    EXPECT_FALSE(view->loadUrl(engine::WebView::fileUrlOf(program_)))
+        << "a file outside the asset folder";
+    raw->waitForChildren();
+    EXPECT_TRUE(arguments().empty()) << "nothing was started for it";
+    EXPECT_TRUE(view->loadUrl(page));
+    raw->waitForChildren();
+    EXPECT_EQ(arguments(), (std::vector<std::string>{"1", page}));
+    EXPECT_EQ(logs.lines().size(), 1u) << "the refusal";
+}
+
 }  // namespace

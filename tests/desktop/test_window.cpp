@@ -334,7 +334,7 @@ TEST_F(Window, F11FillsTheScreenKeepingTheShapeAndBackGivesTheWindowItsSize) {
     EXPECT_EQ(backFrame, Size(480.f, 320.f)) << "the window's own size again";
 }
 
-TEST_F(Window, TheFirstFrameIsShownBeforeTheSoundDeviceOpensAndTheTraceSaysWhen) {
+TEST_F(Window, AtLaunchTheFirstFrameComesBeforeTheSoundDeviceAndThePrivacyButtonIsOn) {
     std::ostringstream trace;
     trace::openStream(&trace);
     bool deviceAtFirstFrame = true, deviceLater = false;
@@ -354,6 +354,8 @@ TEST_F(Window, TheFirstFrameIsShownBeforeTheSoundDeviceOpensAndTheTraceSaysWhen)
                            });
     trace::openStream(nullptr);
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(platform().store->getBool("cookiesShow", false))
+        << "the host has the privacy button on from the start";
     EXPECT_FALSE(deviceAtFirstFrame);
     EXPECT_TRUE(deviceLater) << "the dummy driver's device opens in the background";
     EXPECT_GT(framesUntilDevice, 1);

@@ -1,6 +1,9 @@
 // The launch, the main menu, level selection and the exit dialog, played through the runner.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "runner/GameRun.h"
 
 using nlohmann::json;
@@ -130,5 +133,63 @@ TEST(SoundSwitch, TogglesOnlyWhileTouchesAreUnlockedAndSurvivesARelaunch) {
     EXPECT_FALSE(again.first("volume", {{"value", 0.0}}).is_null());
     EXPECT_TRUE(again.first("music").is_null());
 }
+
+struct PrivacyCase {
+    const char* what;
+    bool buttonOn;  // "cookiesShow", which a host writes at launch
+    const char* args;
+    const char* page;  // the page the web view shows, as a suffix; empty: none is shown
+};
+
+void PrintTo(const PrivacyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class PrivacyButton : public ::testing::TestWithParam<PrivacyCase> {};
+
+TEST_P(PrivacyButton, ComesInWithTheMenuOpensItsPageAndTheCloseGivesTheMenuBack) {
+    const PrivacyCase& c = GetParam();
+    DataFolder data;
+    const std::string script =
+        std::string(c.buttonOn ? "set cookiesShow bool true\n" : "") + kToMenu +
+        "dump privacybtn\ntap @privacybtn\nwait 1\ntap 926.2 45.63\nwait 2.5\ntap @playBtn\n"
+        "wait 5\ndump apppromotionbtn\n";
+    auto run = runGame(script, data.path(), c.args);
+    ASSERT_EQ(run.status, 0);
+    const json button = run.first("node", {{"name", "privacybtn"}});
+    ASSERT_FALSE(button.is_null());
+    EXPECT_EQ(button["visible"], true) << "the menu's animation brings it into view";
+    EXPECT_GT(button["scale_x"].get<double>(), 0.0);
+    EXPECT_EQ(button["opacity"], 255);
+
+    const auto pages = run.all("webview");
+    if (std::string(c.page).empty()) {
+        EXPECT_TRUE(pages.empty()) << "the button is off until a host turns it on";
+    } else {
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string url = pages[0]["url"];
+        EXPECT_TRUE(url.ends_with(c.page)) << url;
+        if (url.starts_with("file://"))
+            EXPECT_TRUE(std::filesystem::exists(url.substr(7))) << "a page the game carries";
+        EXPECT_FALSE(run.first("layer", {{"name", "qoAppsPolicy"}}).is_null());
+        const auto closed = run.writes("privacyload");
+        ASSERT_FALSE(closed.empty());
+        EXPECT_EQ(closed.back()["value"], true) << "the popup's close button";
+    }
+    EXPECT_FALSE(run.first("scene", {{"name", "GamePlaySceneSelection"}}).is_null())
+        << "the menu is live again after the popup closed";
+    const json more = run.first("node", {{"name", "apppromotionbtn"}});
+    ASSERT_FALSE(more.is_null());
+    EXPECT_EQ(more["visible"], true) << "level selection's animation brings it into view";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivacyButton,
+    ::testing::Values(PrivacyCase{"the bundled page by default", true, "",
+                                  "/assets/privecypolicy/privacy.html"},
+                      PrivacyCase{"the page given on the command line", true,
+                                  "--privacy-url https://example.com/privacy-mobile.html",
+                                  "https://example.com/privacy-mobile.html"},
+                      PrivacyCase{"off while no host has turned it on", false, "", ""}));
 
 }  // namespace

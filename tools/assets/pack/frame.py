@@ -70,12 +70,16 @@ def main_menu():
         nested("playBtn", "MainplayBtn.csb", (480, 170)),
         nested("moreGames", "MainmoreFun.csb", (860, 110)),
         nested("rateUs", "Mainrateus.csb", (860, 250)),
-        # Hidden and scaled to 0 by the menu; nothing here shows it again.
+        # Hidden and scaled to 0 by the menu; the looping "ani" shows it again, so a parent
+        # can reach the privacy page once the menu has come in.
         sprite("privacybtn", privacy, (90, 40)),
     ])
     t = Timeline()
     t.anim("ani", 0, 599)
     t.pos("cloud").key(0, (-100, 470)).key(599, (1060, 470))
+    t.visible("privacybtn").key(0, True)
+    t.scale("privacybtn").key(0, 1)
+    t.opacity("privacybtn").key(0, 255)
     return SCENES, Layout("mainMenu.csb", root, t)
 
 
@@ -202,11 +206,14 @@ def selection():
         children.append(nested(f"char{n}", f"selection_girl{n}.csb", (x, 250), scale=0.72))
     for n, x in enumerate(LEVEL_X, start=1):
         children.append(nested(f"select{n}", f"Select{n}.csb", (x, 165)))
-    # Scaled to 0 and hidden by the screen, and never shown again.
+    # Scaled to 0 and hidden by the screen; the looping "duck" shows it again once the level
+    # buttons are live.
     children.append(sprite("apppromotionbtn", more, (880, 585)))
     t = Timeline()
     t.anim("duck", 0, 719)
     t.pos("duck").key(0, (-60, 40)).key(719, (1020, 40))
+    t.visible("apppromotionbtn").key(0, True)
+    t.scale("apppromotionbtn").key(0, 1)
     t.wiggle("duck", 0, 719, degrees=6, beats=12)
     return SCENES, Layout("Selection.csb", node("", size=SCREEN, children=children), t)
 
