@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
     const std::string data = cl.data.empty() ? defaultDataFolder() : cl.data;
     files.setWritablePath(data + "/files");
     if (const std::size_t n = net::PartFile::removeLeftovers(files.writablePath()))
-        log("DOWNLOAD: removed %zu unfinished download file(s) an earlier run left in %s", n,
-            files.writablePath().c_str());
+        logInfo("DOWNLOAD: removed %zu unfinished download file(s) an earlier run left in %s", n,
+                files.writablePath().c_str());
     platform().store = SqliteStore::open(data + "/settings.sqlite3");
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);

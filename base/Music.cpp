@@ -22,7 +22,7 @@ Music::Music() : soundOn_(settings::soundState()) {
 }
 
 void Music::playbackGroundMusic(const std::string& file) {
-    log("sound is on?? %d", soundOn_);
+    logDebug("sound is on?? %d", soundOn_);
     if (soundOn_) platform().audio->playBackgroundMusic(file, true);
 }
 
@@ -57,7 +57,7 @@ void Music::toggleSound() {
         soundItem_->runAction(
             sequence({easeCubicInOut(scaleTo(0.2, 0.8f)), easeCubicInOut(scaleTo(0.2, 1.0f))}));
     }
-    log("is touch :: %d", touch);
+    logDebug("is touch :: %d", touch);
     if (!touch) return;  // locked: the switch only bounces
 
     const char* image;
@@ -65,14 +65,14 @@ void Music::toggleSound() {
         settings::setSoundState(false);
         soundOn_ = false;
         platform().audio->setBackgroundMusicVolume(0.f);
-        log("sound off call");
+        logDebug("sound off call");
         image = kSoundOff;
     } else {
         settings::setSoundState(true);
         soundOn_ = true;
         platform().audio->setBackgroundMusicVolume(1.f);
-        log("sound on call");
-        log("sound is on?? %d", soundOn_);
+        logDebug("sound on call");
+        logDebug("sound is on?? %d", soundOn_);
         platform().audio->playBackgroundMusic(kMusic, true);
         image = kSoundOn;
     }

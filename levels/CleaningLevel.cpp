@@ -184,7 +184,7 @@ void CleaningLevel::hideHand() {
 // --- the road of a touch: the button column, the level's things in its order, the picker
 
 bool CleaningLevel::onTouchBegan(Touch& touch) {
-    log(" __ %d  __ e = %d", settings::touchState(), promotionLock());
+    logDebug(" __ %d  __ e = %d", settings::touchState(), promotionLock());
     if (promotionLock()) return false;
     const Vec2 gl = touch.getLocation();
     const Vec2 point = convertToNodeSpace(gl);

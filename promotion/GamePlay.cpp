@@ -57,7 +57,7 @@ bool GamePlay::init() {
     for (int i = 0; i < kSlots; ++i) slots_[i] = game::child(root_, "exitAd_" + std::to_string(i));
 
     downloaded_ = settings::downloadmoreapps();
-    log("check 99 : %d", downloaded_);
+    logDebug("check 99 : %d", downloaded_);
     if (downloaded_) {
         // A slot the feed had no picture for keeps the layout's own.
         for (int i = 0; i < kSlots; ++i) {
@@ -76,7 +76,7 @@ void GamePlay::onEnter() {
 void GamePlay::onTouchesBegan(const std::vector<Touch>& touches) {
     if (touches.empty() || !root_) return;
     touchPoint_ = root_->convertToNodeSpace(touches.front().getLocation());
-    log("check internet : %d", downloaded_);
+    logDebug("check internet : %d", downloaded_);
     const Vec2 p = touchPoint_;
     if (game::hitsIfVisible(crossbtn_, p)) {
         settings::setMoreAppClick(true);

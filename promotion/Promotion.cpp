@@ -44,7 +44,7 @@ void Promotion::sendRequest(std::string_view feedPath,
     const std::string url = PromotionConfig::feedUrl(feedPath);
     if (url.empty()) {
         if (!loggedNoFeedHost_)
-            engine::log(
+            engine::logInfo(
                 "PROMOTION: no feed host configured (--feed-host URL): the promotion "
                 "feeds are not requested");
         loggedNoFeedHost_ = true;
@@ -61,9 +61,9 @@ void Promotion::sendRequest(std::string_view feedPath,
 }
 
 void Promotion::callforMoreApps() {
-    engine::log("11.1");
+    engine::logDebug("11.1");
     if (!settings::downloadmoreapps()) {
-        engine::log("11.2");
+        engine::logDebug("11.2");
         sendRequest(PromotionConfig::kMoreGamesFeed, &Promotion::onHttpRequestCompletedMoreApps);
     }
 }
@@ -94,16 +94,16 @@ std::vector<std::string> Promotion::getData(std::string_view text, std::string_v
 
 void Promotion::onHttpRequestCompletedMoreApps(engine::HttpClient&,
                                                engine::HttpResponse& response) {
-    engine::log("p 1");
+    engine::logDebug("p 1");
     const std::string body = terminatedText(response.body);
-    engine::log("p 2");
+    engine::logDebug("p 2");
     if (!response.succeeded) return;
     if (body.empty()) {
         engine::log("PROMOTION: the more-games feed %s is empty",
                     engine::net::printableUrl(response.url).c_str());
         return;
     }
-    engine::log("p 21");
+    engine::logDebug("p 21");
     settings::setRulesloadMoreAppResponce(body);
     const std::string feed = settings::rulesloadMoreAppResponce();
 
@@ -120,7 +120,7 @@ void Promotion::onHttpRequestCompletedMoreApps(engine::HttpClient&,
         return;
     }
 
-    engine::log("p 22");
+    engine::logDebug("p 22");
     std::size_t entries = moreGamesNames_.size();
     if (entries > kMaxStoredEntries) {
         engine::log("PROMOTION: the more-games feed has %zu entries; only the first %zu are kept",
@@ -134,13 +134,13 @@ void Promotion::onHttpRequestCompletedMoreApps(engine::HttpClient&,
             moreGamesNames_.size(), moreGamesLinks_.size(), moreGamesLinks_.size());
     for (std::size_t n = 0; n < entries; ++n) {
         const int i = static_cast<int>(n);
-        engine::log("p 22 %d", i);
+        engine::logDebug("p 22 %d", i);
         settings::setMoregameName(i, moreGamesNames_[n]);
         if (n < moreGamesLinks_.size()) settings::setMoregamelinkget(i, moreGamesLinks_[n]);
-        engine::log("p 222 %d", i);
+        engine::logDebug("p 222 %d", i);
     }
 
-    engine::log("p 23");
+    engine::logDebug("p 23");
     const std::size_t pictures = std::min<std::size_t>(moreGamesImages_.size(), kMoreGamesSlots);
     if (pictures < kMoreGamesSlots)
         engine::log(
@@ -152,7 +152,7 @@ void Promotion::onHttpRequestCompletedMoreApps(engine::HttpClient&,
     for (std::size_t n = 0; n < pictures; ++n)
         fileNames.push_back(moreGamesFileName(static_cast<int>(n)));
     settings::setDownloadmoreapps(false);
-    engine::log("Set True False 1");
+    engine::logDebug("Set True False 1");
     downloadImageMoreAppFromUrl(urls, fileNames, "moreappsimages");
 }
 
@@ -198,12 +198,12 @@ void Promotion::onHttpRequestCompletedBigBanner(engine::HttpClient&,
 
 namespace {
 void onPictureFailed(const char* batchMarker) {
-    engine::log("Error !!");
+    engine::logDebug("Error !!");
     settings::setRulesloadBiggerBannerResponce("NULL");
     settings::setDownloadBigBanner(false);
     settings::setRulesloadMoreAppResponce("NULL");
     settings::setDownloadmoreapps(false);
-    engine::log("%s", batchMarker);
+    engine::logDebug("%s", batchMarker);
 }
 }  // namespace
 
@@ -216,10 +216,10 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
     // The batch's own pair: a big-banner batch in flight at the same time keeps its own.
     auto callbacks = std::make_shared<engine::Downloader::Callbacks>();
     callbacks->onSuccess = [](const engine::DownloadTask& task) {
-        engine::log("d 8");
-        engine::log("Set True");
+        engine::logDebug("d 8");
+        engine::logDebug("Set True");
         settings::setDownloadmoreapps(true);
-        engine::log("fName : %s", task.storagePath.c_str());
+        engine::logDebug("fName : %s", task.storagePath.c_str());
         for (int slot = 0; slot < kMoreGamesSlots; ++slot)
             settings::setDownloadCompleteMoregameName(slot, true);
         settings::setInternetoff(true);
@@ -232,8 +232,9 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
         const std::string path = folder + fileNames[n];
         settings::setDownloadCompleteMoregameName(i, false);
         settings::setImagePathMoregameName(i, path);
-        engine::log("dd :: url : %s  , namne : %s%s", engine::net::printableUrl(urls[n]).c_str(),
-                    folder.c_str(), fileNames[n].c_str());
+        engine::logDebug("dd :: url : %s  , namne : %s%s",
+                         engine::net::printableUrl(urls[n]).c_str(), folder.c_str(),
+                         fileNames[n].c_str());
         downloader_->createDownloadFileTask(urls[n], path, "", callbacks);
     }
 }
@@ -246,7 +247,7 @@ void Promotion::downloadImageFromUrlForNewClient(const std::vector<std::string>&
     const std::string folder = engine::FileUtils::instance().writablePath();
     auto callbacks = std::make_shared<engine::Downloader::Callbacks>();
     callbacks->onSuccess = [](const engine::DownloadTask&) {
-        engine::log("d 8");
+        engine::logDebug("d 8");
         for (std::size_t slot = 0; slot < kBigBannerPictures; ++slot)
             settings::setDownloadComplete1GameName(static_cast<int>(slot), true);
         settings::setInternetoff(true);

@@ -57,7 +57,7 @@ void loadAd::showImage() {
         progressTo(fillSeconds, 100.f),
         callFunc([] {
             settings::setIsOnLoading(false);
-            log("i am back form hell");
+            logDebug("i am back form hell");
         }),
         delayTime(0.2),
         callFunc([this] {

@@ -117,7 +117,7 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
 }
 
 bool GamePlaySceneSelection::onTouchBegan(Touch& touch) {
-    log(" __ %d  __ e = %d", settings::touchState(), busy_);
+    logDebug(" __ %d  __ e = %d", settings::touchState(), busy_);
     if (busy_) return false;
     const Vec2 p = convertToNodeSpace(touch.getLocation());
     trail_->setPosition(p);

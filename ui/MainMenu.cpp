@@ -163,7 +163,7 @@ void MainMenu::charAni() {
 }
 
 bool MainMenu::onTouchBegan(Touch& touch) {
-    log(" __ %d  __ e = %d", settings::touchState(), busy_);
+    logDebug(" __ %d  __ e = %d", settings::touchState(), busy_);
     if (busy_) return false;
     const Vec2 p = convertToNodeSpace(touch.getLocation());
     trail_->setPosition(p);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "runner/GameRun.h"
@@ -191,5 +193,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   "--privacy-url https://example.com/privacy-mobile.html",
                                   "https://example.com/privacy-mobile.html"},
                       PrivacyCase{"off while no host has turned it on", false, "", ""}));
+
+struct TerminalCase {
+    const char* args;
+    bool debugShown;
+};
+
+class Terminal : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(Terminal, TheGamesDebugLinesShowOnlyWhenVerboseAndAreAlwaysTraced) {
+    DataFolder data;
+    // A touch on the menu writes the game's touch marker.
+    auto run =
+        runGame(std::string(kToMenu) + "tap 480 400\nwait 1\n", data.path(), GetParam().args);
+    ASSERT_EQ(run.status, 0);
+    std::ifstream in(data.path() + "/out.txt");
+    const std::string terminal((std::istreambuf_iterator<char>(in)), {});
+    const std::string marker = " __ 1  __ e = 0";
+    EXPECT_EQ(terminal.find(marker) != std::string::npos, GetParam().debugShown) << terminal;
+    EXPECT_FALSE(run.first("log", {{"text", marker}, {"level", "debug"}}).is_null())
+        << "the trace has every line";
+    EXPECT_EQ(terminal.find("no feed host configured") != std::string::npos, GetParam().debugShown)
+        << "running without feeds is the default, not a warning";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Terminal,
+                         ::testing::Values(TerminalCase{"", false},
+                                           TerminalCase{"--verbose", true}));
 
 }  // namespace
