@@ -61,6 +61,8 @@ bool DesktopAudioPlayer::poll() {
         started_ = true;
         opener_ = std::thread([this] {
             openDevice();
+            // SDL keeps per-thread error state for threads it did not start; free it here.
+            SDL_TLSCleanup();
             finished_.store(true, std::memory_order_release);
         });
         return false;

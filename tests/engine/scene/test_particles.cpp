@@ -73,7 +73,8 @@ TEST_F(ParticleFileTest, GoodFileIsReadWithoutALogLine) {
               entry("startColorRed", "real", "1") + entry("startColorGreen", "real", "0.5") +
               entry("startColorBlue", "real", "7") + entry("textureFileName", "string", "s.png")));
     engine::LogCapture log;
-    const auto& s = ParticleSystem::create(path)->settings();
+    const auto system = ParticleSystem::create(path);
+    const auto& s = system->settings();
     EXPECT_EQ(s.maxParticles, 120);
     EXPECT_DOUBLE_EQ(s.duration, 0.3);
     EXPECT_DOUBLE_EQ(s.lifespan, 0.9);
