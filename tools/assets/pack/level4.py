@@ -186,7 +186,9 @@ class Level4:
             sprite("sponge", p["sponge"], self.tools["sponge"]["home"]),
             pot])
 
+        # The placed pictures stand over their dashed spots.
         deco = [sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0) for k, at in enumerate(self.RECTS)]
+        deco += deco_targets
         deco += [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.RECTS)]
         deco.append(node("gridButtons", (480, self.BUTTON_Y)))
         deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, self.BUTTON_OFF_Y)) for k, x in enumerate(self.BUTTON_X)]
@@ -200,7 +202,7 @@ class Level4:
             sprite("bar1", p["barFill"], (10, 20), anchor=(0, 0.5))])]
         end = [particles("endParticle", finale, (480, 420))]
 
-        children = (garden + deco_targets + dirt + basket + people + rub_tools + garden_tools + [aquarium] + deco
+        children = (garden + dirt + basket + people + rub_tools + garden_tools + [aquarium] + deco
                     + bar + end)
         return node("", size=SCREEN, children=children)
 
