@@ -27,17 +27,20 @@ void ButtonColumn::build() {
     level_.addChild(more, 1);
     auto home = Sprite::create("home.png");
     home->setPosition(x, 100.f);
+    home->setName("home");  // for scripts and tests
     state_.home = home.get();
     level_.addChild(home, 1);
     level_.music().addSoundButton(x, 150.f, &level_);
     auto next = Sprite::create("next.png");
     next->setPosition(x, def.nextY);
     if (def.lastLevel) next->setScale(0.f);
+    next->setName("next");  // for scripts and tests
     state_.next = next.get();
     level_.addChild(next, 1);
     auto camera = Sprite::create("camera.png");
     camera->setPosition(x, def.cameraY);
     camera->setScale(def.cameraScale);
+    camera->setName("camera");  // for scripts and tests
     state_.camera = camera.get();
     level_.addChild(camera, 3);
 }

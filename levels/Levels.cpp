@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "levels/GamePlaySceneCleaning.h"
+#include "levels/GamePlaySceneCleaning4.h"
 
 namespace {
 struct LevelEntry {
@@ -15,7 +16,7 @@ const LevelEntry kLevels[] = {
     {GamePlaySceneCleaning::kClassName, &GamePlaySceneCleaning::createScene},
     {"GamePlaySceneCleaning2", nullptr},
     {"GamePlaySceneCleaning3", nullptr},
-    {"GamePlaySceneCleaning4", nullptr},
+    {GamePlaySceneCleaning4::kClassName, &GamePlaySceneCleaning4::createScene},
 };
 constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
 }  // namespace

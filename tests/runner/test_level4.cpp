@@ -1,0 +1,210 @@
+// Level 4 played through the runner, from the level selection to the end-of-game dialog, with
+// the wrong moves a child makes on the way; what each must and must not do is read from the
+// trace.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "runner/GameRun.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::string script(const char* name, const std::string& shots) {
+    std::ifstream in(std::string(BK_TEST_DIR "/runner/scripts/") + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return std::regex_replace(ss.str(), std::regex("SHOTS"), shots);
+}
+
+// The node events of `name`, in order.
+std::vector<json> dumps(const test::GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.all("node"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+std::vector<double> times(const test::GameRun& run, const std::string& ev, const json& match) {
+    std::vector<double> out;
+    for (double t = run.timeOf(ev, match); t >= 0.0; t = run.timeOf(ev, match, t + 0.001))
+        out.push_back(t);
+    return out;
+}
+
+json anim(const char* name) {
+    return {{"file", "level4.csb"}, {"name", name}};
+}
+
+class Level4Run : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        data_ = new test::DataFolder;
+        run_ = new test::GameRun(test::runGame(script("level4.txt", data_->path()), data_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        delete data_;
+    }
+    static const test::GameRun& run() { return *run_; }
+    static const std::string& folder() { return data_->path(); }
+
+  private:
+    static test::DataFolder* data_;
+    static test::GameRun* run_;
+};
+test::DataFolder* Level4Run::data_ = nullptr;
+test::GameRun* Level4Run::run_ = nullptr;
+
+TEST_F(Level4Run, PlaysEveryStageInTurnToTheEndOfGameDialog) {
+    EXPECT_EQ(run().status, 0);
+    EXPECT_TRUE(run().all("error").empty()) << run().all("error").front().dump();
+    double at = run().timeOf("scene", {{"name", "GamePlaySceneCleaning4"}});
+    ASSERT_GT(at, 0.0);
+    for (const char* stage : {"basketGo",           "brushDustGo",      "wiperGo",
+                              "brushSpiderGo",      "towelGo",          "cutterMove1",
+                              "cutterMove2",        "diggerMove1",      "diggerMove2",
+                              "diggerMove3",        "seedMove1",        "seedMove2",
+                              "seedMove3",          "chairDone",        "showerMove1",
+                              "showerMove2",        "showerMove3",      "bulBDOne",
+                              "aquraiumScreenCome", "netMove1",         "netMove2",
+                              "spongeGo",           "fillWater",        "potMove",
+                              "aquraiumScreenDone", "dressUpScreenCome"}) {
+        const double t = run().timeOf("anim", anim(stage), at);
+        ASSERT_GT(t, at) << stage << " never played after " << at;
+        at = t;
+    }
+    // The longer end: the finished garden, 1.3 s, the last burst's sound, 2.3 s, the dialog.
+    const double end = run().timeOf("frame", {{"file", "level4.csb"}, {"frame", 4780}}, at);
+    ASSERT_GT(end, at);
+    const double finale = run().timeOf("effect", {{"file", "sounds/when-finalized.mp3"}}, end);
+    EXPECT_NEAR(finale - end, 1.3, 0.05);
+    EXPECT_NEAR(run().timeOf("layer", {{"name", "LevelUp"}}, end) - finale, 2.3, 0.05);
+    // The dialog's end-of-game form.
+    const auto text1 = dumps(run(), "Text1"), text = dumps(run(), "Text");
+    ASSERT_EQ(text1.size(), 1u);
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text1[0]["visible"], true);
+    EXPECT_EQ(text[0]["visible"], false);
+    EXPECT_EQ(dumps(run(), "next").back()["visible"], false);
+}
+
+TEST_F(Level4Run, TheCutterFliesBackToTheHomeOfTheUseInHand) {
+    const auto cutter = dumps(run(), "cutter");
+    ASSERT_EQ(cutter.size(), 2u);
+    const struct { float x, y; } homes[] = {{723.52f, 179.77f}, {83.3f, 182.42f}};
+    for (std::size_t use = 0; use < 2; ++use) {
+        EXPECT_NEAR(cutter[use]["x"].get<double>(), homes[use].x, 0.01) << "use " << use + 1;
+        EXPECT_NEAR(cutter[use]["y"].get<double>(), homes[use].y, 0.01) << "use " << use + 1;
+    }
+    // Each let-go came before that use's cut, and no cut happened on it.
+    EXPECT_LT(cutter[0]["t"].get<double>(), run().timeOf("anim", anim("cutterMove1")));
+    EXPECT_LT(cutter[1]["t"].get<double>(), run().timeOf("anim", anim("cutterMove2")));
+    EXPECT_EQ(times(run(), "anim", anim("cutterMove1")).size(), 1u);
+    EXPECT_EQ(times(run(), "anim", anim("cutterMove2")).size(), 1u);
+}
+
+TEST_F(Level4Run, TheDiggerDigsEachHoleOnceAndATapWithNoHoleArmedDoesNothing) {
+    // Four taps: hole 1, one while hole 1 is being dug, hole 2, hole 3.
+    const auto presses = times(run(), "effect", {{"file", "sounds/level1/press-button.mp3"}});
+    ASSERT_EQ(presses.size(), 3u);
+    for (int h = 1; h <= 3; ++h) {
+        const std::string move = "diggerMove" + std::to_string(h);
+        const auto moves = times(run(), "anim", anim(move.c_str()));
+        ASSERT_EQ(moves.size(), 1u) << move;
+        EXPECT_NEAR(moves[0] - presses[static_cast<std::size_t>(h - 1)], 0.0, 0.05) << move;
+    }
+    // The digging sound loops 4 s, then every effect stops.
+    const double dig = run().timeOf("effect", {{"file", "sounds/tool/digging-mud.mp3"}});
+    EXPECT_NEAR(run().timeOf("stop_effects", {}, dig) - dig, 4.0, 0.05);
+}
+
+TEST_F(Level4Run, SeedsAndWaterDropOnlyOnTheirOwnHole) {
+    // The second sowing was held over the first hole and let go: back to where sowing began.
+    const auto seed = dumps(run(), "seed");
+    ASSERT_EQ(seed.size(), 1u);
+    EXPECT_NEAR(seed[0]["x"].get<double>(), 790.0, 0.01);
+    EXPECT_NEAR(seed[0]["y"].get<double>(), 110.0, 0.01);
+    EXPECT_GT(run().timeOf("anim", anim("seedMove2")), seed[0]["t"].get<double>());
+    const struct {
+        const char* move;
+        const char* sound;
+        double seconds;
+    } pours[] = {{"seedMove", "sounds/tool/seed-pouring.mp3", 3.333},
+                 {"showerMove", "sounds/tool/shower.mp3", 5.0}};
+    for (const auto& p : pours) {
+        const auto sounds = times(run(), "effect", {{"file", p.sound}, {"loop", true}});
+        ASSERT_EQ(sounds.size(), 3u) << p.sound;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string move = p.move + std::to_string(k);
+            EXPECT_EQ(times(run(), "anim", anim(move.c_str())).size(), 1u) << move;
+            const double t = sounds[static_cast<std::size_t>(k - 1)];
+            EXPECT_NEAR(run().timeOf("stop_effects", {}, t) - t, p.seconds, 0.05) << move;
+        }
+    }
+}
+
+TEST_F(Level4Run, TheSpongeLeavesTheAquariumsDirtAtFiveWhenTheBarIsFullThenClears) {
+    const auto dust = dumps(run(), "aquariu/dust");
+    ASSERT_EQ(dust.size(), 2u);
+    EXPECT_EQ(dust[0]["opacity"], 5);
+    EXPECT_NEAR(dumps(run(), "bar1")[0]["scale_x"].get<double>(), 1.0, 1e-5);
+    EXPECT_EQ(dust[1]["opacity"], 0);
+    // Then the pot pours the fish back and the aquarium's two swim again.
+    const double pot = run().timeOf("anim", anim("potMove"));
+    for (const char* file : {"fish1.csb", "fish2.csb"})
+        EXPECT_GT(run().timeOf("anim", {{"file", file}, {"name", "fishMove1"}}, pot), pot) << file;
+}
+
+TEST_F(Level4Run, TheCameraHidesTheButtonsWritesThePictureAndShowsThemAgain) {
+    const auto home = dumps(run(), "home");
+    ASSERT_EQ(home.size(), 2u);
+    EXPECT_EQ(home[0]["visible"], false);  // while the picture is taken
+    EXPECT_EQ(home[1]["visible"], true);   // the capture's callback
+    EXPECT_FALSE(run().first("capture", {{"file", "GalleryImageName.png"}}).is_null());
+    // next is set visible again but stays at scale 0: never seen in this room.
+    for (const auto& next : dumps(run(), "next")) {
+        if (next["t"] > home[1]["t"]) break;
+        EXPECT_EQ(next["visible"], false);
+        EXPECT_EQ(next["scale_x"], 0.0);
+    }
+    // The picture is the frame without the column: where the camera stood it differs from the
+    // screenshot taken just before, and it is a full 960 x 640 picture.
+    int w = 0, h = 0, c = 0, bw = 0, bh = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> shot(
+        stbi_load((folder() + "/files/GalleryImageName.png").c_str(), &w, &h, &c, 3),
+        stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> before(
+        stbi_load((folder() + "/before-camera.png").c_str(), &bw, &bh, &c, 3), stbi_image_free);
+    ASSERT_TRUE(shot && before);
+    ASSERT_EQ(w, 960);
+    ASSERT_EQ(h, 640);
+    ASSERT_EQ(bw, w);
+    int differing = 0, same = 0;
+    for (int y = 0; y < h; y += 2) {
+        for (int x = 0; x < w; x += 2) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
+            const bool equal = std::equal(shot.get() + i, shot.get() + i + 3, before.get() + i);
+            const bool onCamera = std::abs(x - 928) < 20 && std::abs((640 - y) - 200) < 20;
+            if (onCamera && !equal) ++differing;
+            if (!onCamera && x < 880 && equal) ++same;
+        }
+    }
+    EXPECT_GT(differing, 100);       // the camera button is gone from the picture
+    EXPECT_GT(same, 480 * 320 / 2);  // the room itself is the same picture
+}
+
+TEST_F(Level4Run, TheTickComesOnlyOnceAllFourSpotsAreDecorated) {
+    const auto tick = dumps(run(), "tickBtn");
+    ASSERT_EQ(tick.size(), 2u);
+    EXPECT_EQ(tick[0]["visible"], false);  // three spots of four
+    EXPECT_EQ(tick[1]["visible"], true);
+    EXPECT_EQ(tick[1]["scale_x"], 1.0);
+}
+
+}  // namespace
