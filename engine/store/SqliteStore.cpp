@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -67,6 +68,35 @@ std::string asideName(const std::string& path) {
     return name;
 }
 
+// A file name as an SQLite URI path: '?', '#' and '%' would end or bend it.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// "ok", or what the integrity check found (one line), or empty when it could not run.
+std::string quickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    std::string verdict;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        verdict = text ? text : "no verdict";
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // keep the log to one line
+    }
+    sqlite3_finalize(check);
+    return verdict;
+}
+
 }  // namespace
 
 enum class SqliteStore::Connect { Ok, Damaged, Unusable };
@@ -97,6 +127,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
     }
     if (result == Connect::Ok) {
         store->path_ = path;
+        return store;
+    }
+    // It cannot be written here, but what was saved (the sound switched off) still counts.
+    if (std::string readError; store->connectReadOnly(path, readError) == Connect::Ok) {
+        store->path_ = path;
+        store->notKept_ = true;
+        log("STORE: [%s] cannot be written (%s); the saved settings are read, changes are kept "
+            "for this run only",
+            path.c_str(), error.c_str());
         return store;
     }
     log("STORE: [%s] cannot be used (%s); settings are kept in memory for this run", path.c_str(),
@@ -158,6 +197,37 @@ SqliteStore::Connect SqliteStore::connect(const std::string& file, std::string& 
     return Connect::Ok;
 }
 
+SqliteStore::Connect SqliteStore::connectReadOnly(const std::string& file, std::string& error) {
+    // Plain first; a WAL file whose side files cannot be made beside it (read-only folder, full
+    // disk) opens only as immutable, which is safe as no other copy of the game writes it.
+    for (const std::string& name : {file, "file:" + uriPath(file) + "?immutable=1"}) {
+        disconnect();
+        int rc =
+            sqlite3_open_v2(name.c_str(), &db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            const std::string verdict = quickCheck(db_);
+            if (verdict == "ok") {
+                rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_,
+                                        nullptr);
+                if (rc == SQLITE_OK) return Connect::Ok;
+            }
+            error = verdict.empty() || verdict == "ok" ? sqlite3_errmsg(db_)
+                                                       : "integrity check: " + verdict;
+        } else {
+            error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        }
+    }
+    disconnect();
+    return Connect::Unusable;
+}
+
+void SqliteStore::stopKeeping(std::string_view key, const std::string& why) {
+    notKept_ = true;
+    log("STORE: [%s] writing \"%.*s\" failed: %s; changes are kept for this run only", where(),
+        static_cast<int>(key.size()), key.data(), why.c_str());
+}
+
 void SqliteStore::disconnect() {
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
@@ -182,6 +252,10 @@ bool SqliteStore::lookup(std::string_view key, Use&& use) {
 }
 
 bool SqliteStore::getBool(std::string_view key, bool fallback) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+        const bool* b = std::get_if<bool>(&it->second);
+        return b ? *b : fallback;
+    }
     lookup(key, [&](Type type, sqlite3_stmt* row) {
         if (type == Type::Bool) fallback = sqlite3_column_int(row, 1) != 0;
     });
@@ -189,6 +263,10 @@ bool SqliteStore::getBool(std::string_view key, bool fallback) {
 }
 
 int SqliteStore::getInt(std::string_view key, int fallback) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+        const int* i = std::get_if<int>(&it->second);
+        return i ? *i : fallback;
+    }
     lookup(key, [&](Type type, sqlite3_stmt* row) {
         if (type == Type::Int) fallback = sqlite3_column_int(row, 1);
     });
@@ -196,6 +274,10 @@ int SqliteStore::getInt(std::string_view key, int fallback) {
 }
 
 std::string SqliteStore::getString(std::string_view key, std::string_view fallback) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+        const std::string* text = std::get_if<std::string>(&it->second);
+        return text ? *text : std::string(fallback);
+    }
     std::string result(fallback);
     lookup(key, [&](Type type, sqlite3_stmt* row) {
         if (type == Type::String) result = rowString(row);
@@ -204,6 +286,7 @@ std::string SqliteStore::getString(std::string_view key, std::string_view fallba
 }
 
 std::optional<StoredValue> SqliteStore::find(std::string_view key) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     std::optional<StoredValue> result;
     lookup(key, [&](Type type, sqlite3_stmt* row) {
         switch (type) {
@@ -224,6 +307,10 @@ std::optional<StoredValue> SqliteStore::find(std::string_view key) {
 }
 
 void SqliteStore::write(std::string_view key, const StoredValue& value) {
+    if (notKept_) {
+        unsaved_.insert_or_assign(std::string(key), value);
+        return;
+    }
     if (!upsert_) return;
     bindText(upsert_, 1, key);
     if (const bool* b = std::get_if<bool>(&value)) {
@@ -237,10 +324,15 @@ void SqliteStore::write(std::string_view key, const StoredValue& value) {
         bindText(upsert_, 3, std::get<std::string>(value));
     }
     // Outside any transaction, the step commits on its own: the write is kept when it returns.
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
-        log("STORE: [%s] writing \"%.*s\" failed: %s", where(), static_cast<int>(key.size()),
-            key.data(), sqlite3_errmsg(db_));
+    // A failed one (disk full, the file locked elsewhere past the busy wait) would fail again
+    // and make the player wait each time: from then on this run keeps its changes itself.
+    const bool written = sqlite3_step(upsert_) == SQLITE_DONE;
+    const std::string why = written ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
+    if (!written) {
+        stopKeeping(key, why);
+        unsaved_.insert_or_assign(std::string(key), value);
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // so a process killed in the middle of a stream of writes loses at most the write under way.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,9 @@ class SqliteStore final : public KeyValueStore {
   public:
     // Never fails. A file that is not a usable store is moved aside to
     // "<path>.corrupt-<unix time>" (one log line names both paths) and a fresh store is made
-    // at `path`; when no file can be used at all, the values live in memory for this run.
+    // at `path`. A file that can be read but not written (a read-only folder, a full disk) is
+    // opened read-only: its values are read, and changes are kept for this run only (logged
+    // once). When no file can be used at all, the values live in memory for this run.
     static std::unique_ptr<SqliteStore> open(const std::string& path);
 
     ~SqliteStore() override;
@@ -30,6 +33,10 @@ class SqliteStore final : public KeyValueStore {
 
     // The file in use; empty when the values are kept in memory only.
     const std::string& path() const { return path_; }
+    // False once changes no longer reach the file: it was opened read-only, or a write failed
+    // (disk full, the file locked by another program). Later writes are then kept in memory
+    // for this run, without waiting on the file again.
+    bool keepsChanges() const { return !notKept_; }
 
   protected:
     void write(std::string_view key, const StoredValue& value) override;
@@ -40,6 +47,9 @@ class SqliteStore final : public KeyValueStore {
     SqliteStore() = default;
     // Opens and checks the database; on failure `error` says why.
     Connect connect(const std::string& file, std::string& error);
+    // Opens it for reading only, checked the same way; Ok or Unusable.
+    Connect connectReadOnly(const std::string& file, std::string& error);
+    void stopKeeping(std::string_view key, const std::string& why);
     void disconnect();
     // Looks the key up; calls `use(type, statement)` on a found row. False when absent.
     template <class Use>
@@ -50,6 +60,9 @@ class SqliteStore final : public KeyValueStore {
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::string path_;
+    bool notKept_ = false;
+    // This run's changes when they cannot reach the file; read before the file.
+    std::map<std::string, StoredValue, std::less<>> unsaved_;
 };
 
 }  // namespace engine

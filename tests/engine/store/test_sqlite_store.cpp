@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -242,6 +247,140 @@ TEST_F(SqliteStoreTest, KilledWriterLosesAtMostTheWriteUnderWay) {
         EXPECT_EQ(*underWay, StoredValue{last + 1});
     }
     EXPECT_EQ(store->find(key(last + 2)), std::nullopt);
+}
+
+enum class Unwritable { ReadOnlyFolder, FullDisk };
+
+struct UnwritableCase {
+    const char* name;
+    Unwritable how;
+};
+
+// Runs `body` in a child process that cannot write the store's folder: a read-only folder (as
+// an ordinary user: root writes anywhere), or a disk on which no file may grow. Returns the
+// "name=value" lines the child reported.
+std::map<std::string, std::string> reportFromChild(const fs::path& dir, Unwritable how,
+                                                   const std::function<std::string()>& body) {
+    std::map<std::string, std::string> report;
+    int fds[2];
+    if (pipe(fds) != 0) return report;
+    if (how == Unwritable::ReadOnlyFolder) {
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (how == Unwritable::ReadOnlyFolder && geteuid() == 0 &&
+            (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        if (how == Unwritable::FullDisk) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(3);
+        }
+        const std::string text = body();
+        const bool sent =
+            ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(sent ? 0 : 2);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(dir))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
+    report["exit"] = WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal";
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (auto eq = line.find('='); eq != std::string::npos)
+            report[line.substr(0, eq)] = line.substr(eq + 1);
+    return report;
+}
+
+class UnwritableStore : public SqliteStoreTest,
+                        public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableStore, SavedSettingsAreReadAndChangesAreKeptForTheRunOnly) {
+    {
+        auto store = SqliteStore::open(path_);
+        store->setBool("soundState", false);  // the child who turned the music off
+        store->setString("moregamelinkget0", "market://details?id=a");
+    }
+    const auto report = reportFromChild(dir_, GetParam().how, [this] {
+        engine::LogCapture log;
+        auto store = SqliteStore::open(path_);
+        std::ostringstream out;
+        out << "path=" << store->path() << "\n";
+        out << "sound=" << store->getBool("soundState", true) << "\n";
+        out << "link=" << store->getString("moregamelinkget0", "") << "\n";
+        store->setBool("soundState", true);
+        store->setInt("load", 1);
+        store->setBool("MoreAppClick", false);
+        out << "soundAfter=" << store->getBool("soundState", false) << "\n";
+        out << "load=" << store->getInt("load", 5) << "\n";
+        out << "keeps=" << store->keepsChanges() << "\n";
+        out << "lines=" << log.lines().size() << "\n";
+        for (const auto& line : log.lines()) out << "line=" << line << "\n";
+        return out.str();
+    });
+    ASSERT_EQ(report.at("exit"), "0");
+    EXPECT_EQ(report.at("path"), path_);
+    EXPECT_EQ(report.at("sound"), "0") << "the saved choice is read";
+    EXPECT_EQ(report.at("link"), "market://details?id=a");
+    EXPECT_EQ(report.at("soundAfter"), "1") << "the run sees its own change";
+    EXPECT_EQ(report.at("load"), "1");
+    EXPECT_EQ(report.at("keeps"), "0");
+    ASSERT_EQ(report.at("lines"), "1") << report.at("line");
+    EXPECT_NE(report.at("line").find(path_), std::string::npos) << report.at("line");
+    EXPECT_NE(report.at("line").find("kept for this run only"), std::string::npos)
+        << report.at("line");
+
+    // Nothing of that run reached the file, and the file is whole.
+    engine::LogCapture log;
+    auto store = SqliteStore::open(path_);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    EXPECT_EQ(store->find("soundState"), StoredValue{false});
+    EXPECT_EQ(store->find("load"), std::nullopt);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStore,
+                         ::testing::Values(UnwritableCase{"ReadOnlyFolder",
+                                                          Unwritable::ReadOnlyFolder},
+                                           UnwritableCase{"FullDisk", Unwritable::FullDisk}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program holds the file locked: the first write waits and fails, then the run keeps
+// its changes itself instead of waiting and failing at every write.
+TEST_F(SqliteStoreTest, AFileLockedElsewhereCostsOneWaitAndOneLine) {
+    auto store = SqliteStore::open(path_);
+    store->setBool("soundState", false);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        engine::LogCapture log;
+        for (int i = 0; i < 5; ++i) store->setInt("count", i);
+        store->setBool("soundState", true);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("kept for this run only"));
+        EXPECT_EQ(store->getInt("count", -1), 4);
+        EXPECT_TRUE(store->getBool("soundState", false));
+        EXPECT_FALSE(store->keepsChanges());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(path_)->find("soundState"), StoredValue{false});
 }
 
 }  // namespace
