@@ -18,6 +18,7 @@
 #include "engine/net/PartFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/SqliteStore.h"
 #include "promotion/PromotionConfig.h"
 
@@ -37,6 +38,9 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
+
+// The data folder is in use by another running copy of the game.
+constexpr int kExitFolderInUse = 4;
 
 std::string bundledAssets(const char* argv0) {
     // Beside an installed binary first, then the source tree it was built from.
@@ -140,6 +144,26 @@ int main(int argc, char** argv) {
     FileUtils& files = FileUtils::instance();
     files.setAssetRoot(cl.assets.empty() ? bundledAssets(argv[0]) : cl.assets);
     const std::string data = cl.data.empty() ? defaultDataFolder() : cl.data;
+    const bool wantsWindow = !cl.headless && cl.script.empty();
+    // Two copies on one folder would each overwrite the other's settings and downloads.
+    FolderLock folderLock(data);
+    if (folderLock.state() == FolderLock::State::InUse) {
+        std::fprintf(stderr,
+                     "brightkeep: another copy of the game is already running with the data "
+                     "folder %s; close it first, or give this one its own folder with --data\n",
+                     data.c_str());
+#ifdef BRIGHTKEEP_HAVE_DESKTOP
+        // The message box does not wrap its text, so the lines are short.
+        if (wantsWindow && windowPossible())
+            desktop::showMessage("brightkeep is already running",
+                                 "brightkeep is already running.\n\nIt keeps its settings in\n" +
+                                     data + "\n\nClose the other window first.");
+#endif
+        return finish(kExitFolderInUse);
+    }
+    if (folderLock.state() == FolderLock::State::Unavailable)
+        log("FILES: cannot lock %s (%s): a second copy of the game would not be noticed",
+            folderLock.path().c_str(), folderLock.error().c_str());
     files.setWritablePath(data + "/files");
     if (const std::size_t n = net::PartFile::removeLeftovers(files.writablePath()))
         logInfo("DOWNLOAD: removed %zu unfinished download file(s) an earlier run left in %s", n,
@@ -148,7 +172,6 @@ int main(int argc, char** argv) {
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);
 
-    const bool wantsWindow = !cl.headless && cl.script.empty();
     if (wantsWindow && windowPossible()) {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
         return runWindow(cl);

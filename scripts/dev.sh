@@ -13,7 +13,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libstb-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   openjdk-17-jdk-headless
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick x11-utils
   clang clang-format
 )
 

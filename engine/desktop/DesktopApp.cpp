@@ -419,4 +419,9 @@ bool displayAvailable() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+void showMessage(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+        log("DESKTOP: cannot show the message \"%s\": %s", text.c_str(), SDL_GetError());
+}
+
 }  // namespace engine::desktop

@@ -64,4 +64,8 @@ const FrameInfo& lastFrameInfo();
 // SDL's video starts.
 bool displayAvailable();
 
+// A message box with one button, for what must stop the game before it opens (another copy
+// already running on the same data folder); returns once it is dismissed.
+void showMessage(const std::string& title, const std::string& text);
+
 }  // namespace engine::desktop

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include "engine/net/TestServer.h"
+#include "engine/store/FolderLock.h"
 #include "runner/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +73,34 @@ TEST(DataFolderRuns, PartFilesAnEarlierRunLeftAreRemovedAtStartAndNothingElse) {
         said |=
             e["text"].get<std::string>().find("removed 2 unfinished download") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+TEST(DataFolderRuns, ASecondCopyOnTheSameFolderIsToldAndExitsWithFourTouchingNothing) {
+    DataFolder data;
+    {
+        auto first = runGame("get soundState\n", data.path());
+        ASSERT_EQ(first.status, 0);
+    }
+    const fs::path settings = fs::path(data.path()) / "settings.sqlite3";
+    const auto before = fs::last_write_time(settings);
+    const auto sizeBefore = fs::file_size(settings);
+    {
+        engine::FolderLock running(data.path());  // the copy already playing
+        ASSERT_EQ(running.state(), engine::FolderLock::State::Held);
+        auto second = runGame("set soundState bool false\n", data.path());
+        EXPECT_EQ(second.status, 4);
+        std::ifstream out(data.path() + "/out.txt");
+        const std::string said{std::istreambuf_iterator<char>(out), {}};
+        EXPECT_NE(said.find("already running with the data folder " + data.path() + ";"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(second.all("store").empty()) << "the second copy wrote settings";
+        EXPECT_EQ(fs::last_write_time(settings), before);
+        EXPECT_EQ(fs::file_size(settings), sizeBefore);
+    }
+    // Once the first copy is gone, the folder is free again.
+    auto third = runGame("get soundState\n", data.path());
+    EXPECT_EQ(third.status, 0);
 }
 
 }  // namespace
