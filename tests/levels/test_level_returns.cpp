@@ -85,7 +85,9 @@ TEST_P(PickedOnTheWayHome, StaysInTheHandWithItsHeldFrameAndNothingOfTheReturnIs
     EXPECT_FALSE(level_->mainTimeline()->isPlaying()) << "the attention loop was replayed";
     EXPECT_EQ(level_->mainTimeline()->getCurrentFrame(), c.heldFrame);
     EXPECT_TRUE(thing->isVisible());
-    if (pick != thing) EXPECT_FALSE(pick->isVisible()) << "swapped back while held";
+    if (pick != thing) {
+        EXPECT_FALSE(pick->isVisible()) << "swapped back while held";
+    }
     EXPECT_TRUE(platform().store->getBool("touchState", false));
 
     // It is still the one in the hand: let go, it flies home once, and is offered again.

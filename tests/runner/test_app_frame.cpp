@@ -171,8 +171,9 @@ TEST_P(PrivacyButton, ComesInWithTheMenuOpensItsPageAndTheCloseGivesTheMenuBack)
         ASSERT_EQ(pages.size(), 1u);
         const std::string url = pages[0]["url"];
         EXPECT_TRUE(url.ends_with(c.page)) << url;
-        if (url.starts_with("file://"))
+        if (url.starts_with("file://")) {
             EXPECT_TRUE(std::filesystem::exists(url.substr(7))) << "a page the game carries";
+        }
         EXPECT_FALSE(run.first("layer", {{"name", "qoAppsPolicy"}}).is_null());
         const auto closed = run.writes("privacyload");
         ASSERT_FALSE(closed.empty());
