@@ -6,10 +6,13 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -335,6 +338,92 @@ TEST_P(Level, ThePickerLeavesEveryDropSpotClear) {
     }
     EXPECT_TRUE(kScreen.containsPoint(point(data()["decoration"]["park"])));
 }
+
+// What a child sees before the hand appears: the thing on offer bounces and a halo behind it
+// flares, plain from across a room; and each item with a target of its own shares its colour.
+class Offer : public Level {
+  protected:
+    // The most frequent strongly coloured pixel of a picture, to the nearest 32 per channel.
+    static std::array<int, 3> mainColour(const std::string& image) {
+        int w = 0, h = 0, comp = 0;
+        unsigned char* px =
+            stbi_load(FileUtils::instance().fullPath(image).c_str(), &w, &h, &comp, 4);
+        std::map<std::array<int, 3>, int> count;
+        for (int i = 0; px && i < w * h; ++i) {
+            const unsigned char* p = px + 4 * i;
+            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            if (p[3] > 200 && hi - lo > 60) ++count[{p[0] / 32, p[1] / 32, p[2] / 32}];
+        }
+        stbi_image_free(px);
+        std::array<int, 3> best{-1, -1, -1};
+        int most = 0;
+        for (const auto& [c, n] : count)
+            if (n > most) best = c, most = n;
+        return best;
+    }
+    static std::string imageOf(Node* n) {
+        auto* s = dynamic_cast<Sprite*>(n);
+        return s ? s->getImageName() : "";
+    }
+
+    void expectPlainAttention(const std::string& thing, const std::string& loop, int held) {
+        SCOPED_TRACE(thing + " in " + loop);
+        Node* n = node(thing);
+        ASSERT_NE(n, nullptr);
+        Node* glow = n->getChildByName(thing + "Glow");
+        ASSERT_NE(glow, nullptr) << "no halo behind it";
+        EXPECT_LT(glow->getLocalZOrder(), 0) << "the halo is drawn over it";
+        const TimelineAnimation* a = level_.timeline->findAnimation(loop);
+        ASSERT_NE(a, nullptr);
+        float biggest = 0.f;
+        int brightest = 0;
+        for (int f = a->from; f <= a->to; ++f) {
+            level_.timeline->gotoFrameAndPause(f);
+            biggest = std::max(biggest, n->getScaleX());
+            brightest = std::max(brightest, int(glow->getOpacity()));
+            if (f == a->from || f == a->to || f == held) {
+                EXPECT_FLOAT_EQ(n->getScaleX(), 1.f) << "frame " << f;
+                EXPECT_EQ(glow->getOpacity(), 0) << "frame " << f;
+            }
+        }
+        EXPECT_GE(biggest, 1.25f) << "a faint pulse";
+        EXPECT_GE(brightest, 200) << "a faint halo";
+        level_.timeline->gotoFrameAndPause(a->from);
+        const Rect halo = glow->getWorldBoundingBox(), body = n->getWorldBoundingBox();
+        EXPECT_TRUE(halo.containsPoint({body.minX(), body.minY()}) &&
+                    halo.containsPoint({body.maxX(), body.maxY()}))
+            << "the halo does not reach round it";
+    }
+};
+
+TEST_P(Offer, EveryOfferedThingBouncesWithAHaloAndItsHeldFrameIsStill) {
+    // A tool picked through another node (the mixer in its bowl) offers that node.
+    for (const auto& t : data()["tools"])
+        expectPlainAttention(t.value("pickThrough", t["node"].get<std::string>()), t["attention"],
+                             t["frame"]);
+    for (const auto& f : data()["families"])
+        for (std::size_t i = 0; i < f["items"].size(); ++i)
+            expectPlainAttention(f["items"][i],
+                                 f["prefix"].get<std::string>() + "Ani" + std::to_string(i + 1),
+                                 f["frames"][i]);
+}
+
+TEST_P(Offer, AnItemWithATargetOfItsOwnSharesItsColourWithIt) {
+    for (const auto& f : data()["families"]) {
+        if (f["targets"].size() < 2) continue;  // one target takes every item
+        std::set<std::array<int, 3>> seen;
+        for (std::size_t i = 0; i < f["items"].size(); ++i) {
+            SCOPED_TRACE(f["items"][i].get<std::string>());
+            const auto item = mainColour(imageOf(node(f["items"][i])));
+            const auto target = mainColour(imageOf(node(f["targets"][i])));
+            EXPECT_NE(item[0], -1) << "no colour on it";
+            EXPECT_EQ(item, target);
+            EXPECT_TRUE(seen.insert(item).second) << "the same colour as another item";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
 

@@ -95,10 +95,12 @@ def box(name, w, h, label="", fill=BLUE, border=BLUE_DARK, text=WHITE, shape="ro
     return _declare(name, w, h, _shape(shape, w, h, fill, border, bw) + _label(label, w, h, text, pad))
 
 
-def dashed(name, w, h, label="", colour=BLUE_DARK):
-    """An outline showing where something goes."""
+def dashed(name, w, h, label="", colour=BLUE_DARK, inset=4):
+    """An outline showing where something goes, `inset` from the picture's edges (a picture
+    placed over it hides it whole, rounded corners included)."""
     args = ["-fill", "#ffffff70", "-stroke", colour, "-strokewidth", "4",
-            "-draw", f"stroke-dasharray 14 10 roundrectangle 4,4 {w - 5},{h - 5} 14,14", "-stroke", "none"]
+            "-draw", f"stroke-dasharray 14 10 roundrectangle {inset},{inset} {w - 1 - inset},{h - 1 - inset} 14,14",
+            "-stroke", "none"]
     return _declare(name, w, h, args + _label(label, w, h, colour, pad=0.2))
 
 
@@ -125,6 +127,15 @@ def icon(name, size, fill, border, primitives, label):
 def flat(name, w, h, rgba):
     """One colour over the whole picture (alpha 0 gives a fully transparent one)."""
     return _declare(name, w, h, flat=tuple(rgba))
+
+
+def glow(name, size=128, colour="#ffe25a"):
+    """A soft halo, solid out to 0.38 of its size and fading to its edge, to set behind a
+    thing that wants to be taken (drawn larger than the thing, so a ring of it shows)."""
+    r = size / 2
+    args = ["-fill", colour, "-draw", f"circle {r - 0.5},{r - 0.5} {r - 0.5},{r - size * 0.38:.1f}", "-channel", "A",
+            "-blur", f"0x{size / 14:.1f}", "+channel"]
+    return _declare(name, size, size, args)
 
 
 def dot(name, size, colour=WHITE):

@@ -54,6 +54,14 @@ def sprite(name, picture, position=(0, 0), **kw):
     return _fields({"name": name, "kind": "sprite", "image": picture.name}, position=position, **kw)
 
 
+def glow_behind(owner, picture, size, margin=1.9):
+    """A halo drawn behind a sprite of `size` (child at z -1, centred, unseen until an
+    `attention` track lights it), named after its owner: "item1" gets "item1Glow"."""
+    w, h = size
+    return sprite(owner + "Glow", picture, (w / 2, h / 2), z=-1, opacity=0,
+                  scale=(w * margin / picture.w, h * margin / picture.h))
+
+
 def nested(name, file, position=(0, 0), **kw):
     """Another layout file built in place; its own root gives the size and anchor."""
     return _fields({"name": name, "kind": "layout", "file": file}, position=position, **kw)
@@ -169,6 +177,32 @@ class Timeline:
         for b in range(beats):
             t.key(round(start + (2 * b + 1) * step), peak)
             t.key(round(start + (2 * b + 2) * step) if b < beats - 1 else end, 1)
+        return t
+
+    def attention(self, path, start, end, glow=None, peak=1.3, beats=2):
+        """A looping call to be taken, plain from across a room: each beat the thing bounces up
+        to `peak` and settles with a small overshoot, while its `glow` (a halo behind it, see
+        `glow_behind`) flares and fades. Scale 1 and no glow at both ends and at every beat's
+        middle, where a held frame may sit."""
+        t = self.scale(path)
+        t.hold(start)
+        t.key(start, 1)
+        halo = self.opacity(glow) if glow else None
+        if halo:
+            if not halo.keys:
+                halo.key(0, 0)
+            halo.hold(start)
+            halo.key(start, 0)
+        step = (end - start) / beats
+        for b in range(beats):
+            at = start + b * step
+            last = end if b == beats - 1 else round(at + step)
+            for frac, s in ((0.22, peak), (0.45, 0.94), (0.62, 1.04)):
+                t.key(round(at + frac * step), s)
+            t.key(last, 1)
+            if halo:
+                halo.key(round(at + 0.25 * step), 255)
+                halo.key(last, 0)
         return t
 
     def wiggle(self, path, start, end, degrees=6, beats=2):

@@ -8,10 +8,32 @@ the tick, the hint pointers and the decoration pictures. A held frame is the sta
 stage with the held thing at home, so jumping there never disturbs the room."""
 
 from . import art, girl
-from .layout import Layout, Timeline, nested, node, particles, sprite
+from .layout import Layout, Timeline, glow_behind, nested, node, particles, sprite
 from .particles import emitter, textures
 
 SCREEN = (960, 640)
+# Each dust pile and its bin share a colour and a mark, so a child can tell which bin is whose.
+MARKS = [(art.RED, art.RED_DARK, "star"), (art.BLUE, art.BLUE_DARK, "circle"),
+         (art.GREEN, art.GREEN_DARK, "triangle"), (art.PURPLE, art.PURPLE_DARK, "square")]
+
+
+def _mark(shape, cx, cy, r, fill, stroke):
+    """A simple shape a child can name, centred at (cx, cy) with radius r."""
+    if shape == "star":
+        import math
+        pts = []
+        for i in range(10):
+            a = math.pi / 2 + i * math.pi / 5
+            rr = r if i % 2 == 0 else r * 0.45
+            pts.append(f"{cx + rr * math.cos(a):.1f},{cy - rr * math.sin(a):.1f}")
+        draw = "polygon " + " ".join(pts)
+    elif shape == "circle":
+        draw = f"circle {cx},{cy} {cx + r},{cy}"
+    elif shape == "triangle":
+        draw = f"polygon {cx},{cy - r} {cx + r * 0.95:.1f},{cy + r * 0.75:.1f} {cx - r * 0.95:.1f},{cy + r * 0.75:.1f}"
+    else:
+        draw = f"rectangle {cx - r * 0.8:.1f},{cy - r * 0.8:.1f} {cx + r * 0.8:.1f},{cy + r * 0.8:.1f}"
+    return (fill, stroke, 2, draw)
 OFF_LEFT = -160
 OFF_RIGHT = 1120
 HOLDER_OFF = -420  # a holder this far left keeps its tool off the screen
@@ -77,10 +99,14 @@ class Level1:
         p["item2"] = box("level1/items/book.png", 80, 50, "book", fill=art.BLUE, border=art.BLUE_DARK, shape="rect")
         p["item3"] = box("level1/items/teddy.png", 70, 80, "teddy", fill="#b07a4a", border=art.WOOD_DARK)
         p["item4"] = box("level1/items/shoe.png", 80, 40, "shoe", fill=art.PURPLE, border=art.PURPLE_DARK)
-        p["pile"] = art.drawing("level1/items/dustpile.png", 90, 54, [
-            ("#6e6255", "#3f362c", 3, "ellipse 45,52 43,46 180,360")], label="dust\npile", text=art.WHITE, pad=0.18,
-            gravity="south")
-        p["bin"] = box("level1/items/bin.png", 70, 60, "bin", fill=art.GREY, border=art.GREY_DARK)
+        for k, (colour, edge, shape) in enumerate(MARKS, start=1):
+            p[f"pile{k}"] = art.drawing(f"level1/items/dustpile{k}.png", 90, 54, [
+                ("#6e6255", "#3f362c", 3, "ellipse 45,52 43,46 180,360"),
+                ("#8d8172", None, 0, "circle 22,40 26,40"), ("#8d8172", None, 0, "circle 66,44 70,44"),
+                _mark(shape, 45, 33, 14, colour, art.WHITE)])
+            p[f"bin{k}"] = art.drawing(f"level1/items/bin{k}.png", 70, 60, [
+                (colour, edge, 3, "polygon 6,6 64,6 56,58 14,58"), (edge, None, 0, "rectangle 3,3 67,11"),
+                _mark(shape, 35, 34, 15, art.WHITE, edge)])
         # Cleaning tools.
         p["brushDust"] = box("level1/tools/brush.png", 120, 60, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
                              text=art.INK)
@@ -111,14 +137,17 @@ class Level1:
         p["chair"] = art.drawing("level1/zoom/chair_broken.png", 220, 240, [
             (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,10 180,50"),
             (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,50 58,238"), (art.WOOD, art.WOOD_DARK, 3, "rectangle 162,50 180,238"),
-            ("none", art.WHITE, 3, "stroke-dasharray 8 6 rectangle 32,108 188,140"),
-            ("none", art.WHITE, 3, "stroke-dasharray 8 6 rectangle 50,140 84,240")])
+            # Where each piece goes, dashed in the piece's own colour.
+            ("none", art.PINK_DARK, 3, "stroke-dasharray 8 6 roundrectangle 35,54 185,104 10,10"),
+            ("none", art.BLUE_DARK, 3, "stroke-dasharray 8 6 rectangle 15,106 205,142"),
+            ("none", art.WOOD_DARK, 3, "stroke-dasharray 8 6 rectangle 52,140 82,240")])
         p["chair_done"] = art.drawing("level1/zoom/chair_fixed.png", 220, 240, [
             (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,10 180,50"), (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,50 58,238"),
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 162,50 180,238"), (art.WOOD, art.WOOD_DARK, 3, "rectangle 30,108 190,140"),
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 52,140 82,238")], label="")
+            (art.WOOD, art.WOOD_DARK, 3, "rectangle 162,50 180,238"), (art.BLUE, art.BLUE_DARK, 3, "rectangle 15,106 205,142"),
+            (art.WOOD, art.WOOD_DARK, 3, "rectangle 52,140 82,238"),
+            (art.PINK, art.PINK_DARK, 3, "roundrectangle 35,54 185,104 10,10")], label="")
         p["itemChair1"] = box("level1/pieces/leg.png", 30, 110, "leg", fill=art.WOOD, border=art.WOOD_DARK)
-        p["itemChair2"] = box("level1/pieces/seat.png", 190, 36, "seat", fill=art.WOOD, border=art.WOOD_DARK)
+        p["itemChair2"] = box("level1/pieces/seat.png", 190, 36, "seat", fill=art.BLUE, border=art.BLUE_DARK)
         p["itemChair3"] = box("level1/pieces/cushion.png", 150, 50, "cushion", fill=art.PINK, border=art.PINK_DARK)
         # The lamp close-up.
         p["bulbZoom"] = art.drawing("level1/zoom/ceiling.png", 960, 640, [
@@ -147,7 +176,7 @@ class Level1:
                           border=art.BLUE_DARK)
         # The decoration screen.
         names = ["carpet", "picture", "plant", "flowers"]
-        sizes = [(280, 90), (140, 110), (90, 120), (90, 120)]
+        sizes = self.SPOT_SIZES
         colours = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
         edges = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
         for k, (what, (w, h)) in enumerate(zip(names, sizes)):
@@ -159,8 +188,12 @@ class Level1:
                                          fill=colours[n - 1], border=edges[n - 1], text=text)
             p[f"btn{k}"] = box(f"level1/deco/button{k + 1}.png", 110, 80, what, fill=art.YELLOW,
                                border=art.YELLOW_DARK, text=art.INK)
-        p["rects"] = [art.dashed(f"level1/deco/spot{k + 1}.png", w + 20, h + 20, f"{names[k]}\nhere")
+        # A spot is exactly as large as its pictures, so a placed one covers the spot's label.
+        p["rects"] = [art.dashed(f"level1/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere", inset=12)
                       for k, (w, h) in enumerate(sizes)]
+        p["rectsOff"] = [art.flat(f"level1/deco/spot{k + 1}_off.png", w, h, (0, 0, 0, 0))
+                         for k, (w, h) in enumerate(sizes)]
+        p["glow"] = art.glow("level1/glow.png")
         p["gridBg"] = box("level1/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
         p["up"] = box("level1/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
         p["down"] = box("level1/deco/down.png", 90, 40, "down", fill=art.BLUE, border=art.BLUE_DARK)
@@ -199,14 +232,19 @@ class Level1:
                    "itemB3": ((770, 430), (470, 335))}
     POT = (460, 250)
     # Where each close-up zooms from: the thing in the room.
-    ZOOMS = {"stairZoom": (865, 300), "chairZoom": (370, 160), "bulbZoom": (250, 570), "vaseZoom": (720, 120)}
+    ZOOMS = {"stairZoom": (865, 300), "chairZoom": (410, 160), "bulbZoom": (250, 570), "vaseZoom": (720, 120)}
     # The decoration screen.
-    RECTS = [(330, 55), (200, 300), (540, 463), (520, 290)]
+    # Spots on the floor, the wall, the shelf and the table, clear of the button column, the
+    # picker and the bottom 64 units (a banner's place); each as large as its pictures.
+    RECTS = [(235, 112), (200, 300), (540, 451), (520, 266)]
+    SPOT_SIZES = [(220, 80), (140, 110), (90, 120), (90, 120)]
+    # The plant and the flowers stand on their spot's floor (anchor 0.5, 0.2), in the spot's space.
+    STANDING = (45, 24)
     BUTTON_Y, BUTTON_OFF_Y = 595, 720
     BUTTON_X = (380, 500, 620, 740)
     GRID, GRID_OFF = (707, 40), (OFF_RIGHT, 40)
     TICK = (890, 590)
-    GIRL_TALK, GIRL_IDLE, GIRL_DECO, GIRL_END = (400, 40), (900, 20), (120, 20), (480, 30)
+    GIRL_TALK, GIRL_IDLE, GIRL_DECO, GIRL_END = (400, 40), (900, 20), (640, 20), (480, 30)
 
     def tree(self):
         p = self.pics
@@ -221,34 +259,46 @@ class Level1:
 
         room = [
             sprite("room", p["room"], (480, 320)),
-            sprite("carpet", p["deco0_1"], (330, 55), visible=False),
             sprite("roomShelf", p["shelf"], (425, self.SHELF_TOP - 8)),
             sprite("roomStairs", p["stairs_broken"], (865, 300)),
             sprite("roomTable", p["table"], (560, 165)),
-            sprite("roomChair", p["chair_broken"], (370, 160)),
+            sprite("roomChair", p["chair_broken"], self.ZOOMS["chairZoom"]),
             sprite("roomVase", p["vase_dry"], (720, 120)),
             sprite("roomLamp", p["lamp_broken"], (250, 570)),
-            sprite("deco2", p["deco1_1"], (200, 300), visible=False),
-            sprite(" flowerDeco", p["deco3_1"], (520, 230), anchor=(0.5, 0.2), visible=False),
         ]
         dirt = [sprite(n, p[{"dustFloor": "dust", "waterFloor": "water", "spider": "spider",
                               "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         dirt += [particles(n, files[n], self.DIRT[d]) for n, d in self.PARTICLES.items()]
-        bins = [sprite(n, p["bin"], at, anchor=(0.5, 0.2), opacity=0) for n, at in self.SHADOWS.items()]
-        piles = [sprite(n, p["pile"], at) for n, at in self.PILES.items()]
+        # The spots of the decoration screen, each holding the node its pictures are shown in, so
+        # a placed picture is drawn over its own spot's label. "shadow1", the first dust pile's
+        # bin, is also the plant's node.
+        bins = {n: sprite(n, p[f"bin{k}"], at, anchor=(0.5, 0.2), opacity=0)
+                for k, (n, at) in enumerate(self.SHADOWS.items(), start=1)}
+        sx, sy = self.RECTS[2][0] - self.SPOT_SIZES[2][0] / 2, self.RECTS[2][1] - self.SPOT_SIZES[2][1] / 2
+        bins["shadow1"] = sprite("shadow1", p["bin1"], (self.SHADOWS["shadow1"][0] - sx, self.SHADOWS["shadow1"][1] - sy),
+                                 anchor=(0.5, 0.2), opacity=0)
+        assert (self.SHADOWS["shadow1"][0] - sx, self.SHADOWS["shadow1"][1] - sy) == self.STANDING
+        placed = [sprite("carpet", p["deco0_1"], self._centre(0), visible=False),
+                  sprite("deco2", p["deco1_1"], self._centre(1), visible=False),
+                  bins.pop("shadow1"),
+                  sprite(" flowerDeco", p["deco3_1"], self.STANDING, anchor=(0.5, 0.2), visible=False)]
+        spots = [sprite(f"rect{k + 1}", p["rectsOff"][k], at, children=[placed[k]])
+                 for k, at in enumerate(self.RECTS)]
+        bins = list(bins.values())
+        piles = [self._glowing(n, p[f"pile{k}"], at) for k, (n, at) in enumerate(self.PILES.items(), start=1)]
         basket = [sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1]))]
-        basket += [sprite(n, p[n], at) for n, at in self.ITEMS.items()]
+        basket += [self._glowing(n, p[n], at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level1_girl.csb", (OFF_LEFT, self.GIRL_TALK[1])),
                   nested("popUp", "popUp.csb", (640, 420))]
         # A rub tool rides in a holder that slides in and out: the tool's own position belongs to
         # the code (home after a release, the guard position after the top band), so no track may
         # set it while its attention pulse loops.
-        rub_tools = [node(n + "Holder", (HOLDER_OFF, 0), children=[sprite(n, p[n], self.tools[n]["home"])])
+        rub_tools = [node(n + "Holder", (HOLDER_OFF, 0), children=[self._glowing(n, p[n], self.tools[n]["home"])])
                      for n in ("brushDust", "wiper", "brushSpider", "towel")]
 
         bowl = sprite("bowl", p["bowl"], self.BOWL, children=[
             sprite("bowlFill", p["bowl_powder"], (90, 62), opacity=0),
-            sprite("mixer1", p["mixer"], self.MIXER1_IN_BOWL)])
+            self._glowing("mixer1", p["mixer"], self.MIXER1_IN_BOWL)])
         panels = [
             self._panel("stairZoom", p["stairsZoom"], [
                 sprite("dummyCrack", p["crack"], self.CRACK), sprite("crackFill", p["crackFill"], self.CRACK, opacity=0),
@@ -258,15 +308,14 @@ class Level1:
             self._panel("vaseZoom", p["vaseZoom"], [
                 sprite("pot", p["pot"], self.POT), sprite("water", p["water_drops"], (480, 370), opacity=0)]),
         ]
-        close_up_things = [sprite(n, p[n], (OFF_RIGHT, self.tools[n]["home"][1])) for n in ("cement", "jug")]
+        close_up_things = [self._glowing(n, p[n], (OFF_RIGHT, self.tools[n]["home"][1])) for n in ("cement", "jug")]
         # Dragged in place of "mixer1"; shown only while held and while it works on the crack.
-        close_up_things.append(sprite("mixer", p["mixer"], self.tools["mixer"]["home"], visible=False))
+        close_up_things.append(self._glowing("mixer", p["mixer"], self.tools["mixer"]["home"], visible=False))
         for pieces in (self.CHAIR_PIECES, self.BULB_PIECES):
-            close_up_things += [sprite(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
-        close_up_things.append(sprite("shower", p["shower"], (OFF_RIGHT, self.tools["shower"]["home"][1])))
+            close_up_things += [self._glowing(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
+        close_up_things.append(self._glowing("shower", p["shower"], (OFF_RIGHT, self.tools["shower"]["home"][1])))
 
-        deco = [sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0) for k, at in enumerate(self.RECTS)]
-        deco += [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.RECTS)]
+        deco = [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.RECTS)]
         deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, self.BUTTON_OFF_Y)) for k, x in enumerate(self.BUTTON_X)]
         deco.append(node("grid", self.GRID_OFF, size=(156, 460), children=[
             sprite("gridBg", p["gridBg"], (78, 225)),
@@ -277,8 +326,22 @@ class Level1:
         bar = [sprite("bar", p["barFrame"], (480, 600), children=[
             sprite("bar1", p["barFill"], (10, 20), anchor=(0, 0.5))])]
 
-        children = room + dirt + bins + piles + basket + people + rub_tools + panels + close_up_things + deco + bar
+        children = (room + dirt + spots + bins + piles + basket + people + rub_tools + panels + close_up_things + deco
+                    + bar)
         return node("", size=SCREEN, children=children)
+
+    def _centre(self, k):
+        w, h = self.SPOT_SIZES[k]
+        return (w / 2, h / 2)
+
+    def _glowing(self, name, picture, at, **kw):
+        """A thing the level offers: its attention loop lights the halo behind it."""
+        return sprite(name, picture, at, children=[glow_behind(name, self.pics["glow"], (picture.w, picture.h))], **kw)
+
+    @staticmethod
+    def _bin(name):
+        """Where a bin lives in the tree: the first one stands in the plant's spot."""
+        return "rect3/shadow1" if name == "shadow1" else name
 
     def _panel(self, name, picture, children):
         """A close-up: fills the screen when zoomed in, so its children sit in design space."""
@@ -316,7 +379,7 @@ class Level1:
         """An item's attention pulse around its held frame, then its move into the target."""
         t = self.t
         ani = t.anim(f"{prefix}Ani{number}", held - 30, held + 29)
-        t.pulse(item, *ani, peak=1.15)
+        t.attention(item, *ani, glow=f"{item}/{item}Glow")
         move = t.anim(f"{prefix}Move{number}", held + 30, held + 69)
         t.pos(item).tween(move[0], move[0] + 30, into, start=(target_at[0], target_at[1] + 60))
         return move
@@ -341,13 +404,14 @@ class Level1:
         attention = {"towel": "towelAni"}.get(tool, tool + "Blink")
         holder = t.pos(tool + "Holder").key(0, (HOLDER_OFF, 0))
         holder.tween(*t.anim(tool + "Come", held - 70, held - 31), (0, 0))
-        t.pulse(f"{tool}Holder/{tool}", *t.anim(attention, held - 30, held + 29))
+        t.attention(f"{tool}Holder/{tool}", *t.anim(attention, held - 30, held + 29),
+                    glow=f"{tool}Holder/{tool}/{tool}Glow")
         go = t.anim(tool + "Go", held + 30, held + 69)
         holder.tween(*go, (-1100, 60))
         if tool == "towel":
             # The bins come out while the towel leaves: the dust piles are next.
             for n in self.SHADOWS:
-                t.opacity(n).key(0, 0).tween(*go, 255)
+                t.opacity(self._bin(n)).key(0, 0).tween(*go, 255)
 
     def pile_stage(self):
         t = self.t
@@ -376,7 +440,7 @@ class Level1:
         zoom = t.anim("stairZoomInCome", 1650, 1699)
         self._zoom_in("stairZoom", *zoom)
         self._drop_tool_in("cement", *zoom)
-        t.pulse("cement", *t.anim("cementAni", 1700, 1759))
+        t.attention("cement", *t.anim("cementAni", 1700, 1759), glow="cement/cementGlow")
         # The bag tips over the bowl, pours, and is gone.
         pour = t.anim("cementMove", 1760, 1859)
         above = (self.BOWL[0] + 20, self.BOWL[1] + 115)
@@ -386,7 +450,7 @@ class Level1:
         t.opacity("stairZoom/bowl/bowlFill").key(0, 0).tween(1780, 1830, 255)
 
         self._drop_tool_in("jug", *t.anim("jugCome", 1860, 1919))
-        t.pulse("jug", *t.anim("jugAni", 1920, 1979))
+        t.attention("jug", *t.anim("jugAni", 1920, 1979), glow="jug/jugGlow")
         pour = t.anim("jugMove", 1980, 2099)
         above = (self.BOWL[0] + 35, self.BOWL[1] + 120)
         t.pos("jug").jump(pour[0], above)
@@ -403,13 +467,13 @@ class Level1:
         moved = (home[0] - self.MIXER1_IN_BOWL[0] + 90, home[1] - self.MIXER1_IN_BOWL[1] + 50)
         move = t.anim("bowlMove", 2280, 2339)
         t.pos("stairZoom/bowl").key(0, self.BOWL).tween(*move, moved)
-        t.pulse("stairZoom/bowl/mixer1", *t.anim("mixerAni", 2340, 2399))
+        t.attention("stairZoom/bowl/mixer1", *t.anim("mixerAni", 2340, 2399), glow="stairZoom/bowl/mixer1/mixer1Glow")
 
         on_crack = (self.CRACK[0], self.CRACK[1] + 20)
         fill = t.anim("mixerMove", 2400, 2459)
         t.pos("mixer").key(0, home).jump(fill[0], (on_crack[0] + 20, on_crack[1] + 60)).key(fill[0] + 30, on_crack)
         t.opacity("stairZoom/crackFill").key(0, 0).tween(fill[0] + 20, fill[1], 255)
-        t.pulse("mixer", *t.anim("mixerAni2", 2460, 2519))
+        t.attention("mixer", *t.anim("mixerAni2", 2460, 2519), glow="mixer/mixerGlow")
         smooth = t.anim("mixerMove2", 2520, 2639)
         t.pos("mixer").hold(smooth[0]).key(2550, (on_crack[0] - 80, on_crack[1])) \
             .key(2590, (on_crack[0] + 80, on_crack[1])).key(smooth[1], on_crack)
@@ -459,7 +523,7 @@ class Level1:
         zoom = t.anim("vaseZooMiNCme", 3470, 3529)
         self._zoom_in("vaseZoom", *zoom, leaving="bulbZoom")
         self._drop_tool_in("shower", *zoom)
-        t.pulse("shower", *t.anim("showerAni", 3530, 3589))
+        t.attention("shower", *t.anim("showerAni", 3530, 3589), glow="shower/showerGlow")
         water = t.anim("showerMove", 3590, 3739)
         above = (self.POT[0] + 110, self.POT[1] + 150)
         t.pos("shower").jump(water[0], above).hold(3715).key(water[1], (OFF_RIGHT, above[1]))
@@ -481,20 +545,25 @@ class Level1:
         t.visible("vaseZoom").key(come[1], False)
         for n in ("shadow2", "shadow3", "shadow4"):
             t.opacity(n).tween(come[0], come[0] + 30, 0)
+        # The first bin is the plant's node: it leaves with the others and is shown again by the
+        # code when a plant is placed (and by the finished room, where every spot has its picture).
+        t.visible(self._bin("shadow1")).key(0, True).key(come[0] + 30, False)
         t.pos("char").hold(come[0]).key(come[0] + 40, self.GIRL_DECO)
         for k, x in enumerate(self.BUTTON_X):
             b = f"btn{k + 1}"
             t.pos(b).key(0, (x, self.BUTTON_OFF_Y)).tween(come[0] + 8 * k, come[0] + 8 * k + 24, (x, self.BUTTON_Y))
         t.pos("grid").key(0, self.GRID_OFF).tween(come[0] + 20, come[1], self.GRID)
+        # The spots show their labels only on this screen; their pictures are left alone.
         for k in range(4):
-            t.opacity(f"rect{k + 1}").key(0, 0).tween(come[0] + 30, come[1], 255)
+            t.image(f"rect{k + 1}").key(0, self.pics["rectsOff"][k].name).key(come[0] + 30, self.pics["rects"][k].name)
         # The finished room, where the tick jumps to: the picker and the spots put away.
         go = t.anim("dressUpScreenGo", 3850, 3910)
         for k, x in enumerate(self.BUTTON_X):
             t.pos(f"btn{k + 1}").tween(go[0], go[0] + 30, (x, self.BUTTON_OFF_Y))
         t.pos("grid").tween(go[0], go[0] + 30, self.GRID_OFF)
         for k in range(4):
-            t.opacity(f"rect{k + 1}").tween(go[0], go[0] + 20, 0)
+            t.image(f"rect{k + 1}").key(go[0], self.pics["rectsOff"][k].name)
+        t.visible(self._bin("shadow1")).key(go[0], True)
         t.pos("char").tween(go[0], go[1], self.GIRL_END)
         t.scale("char").hold(go[0]).key(go[1], 0.9)
 

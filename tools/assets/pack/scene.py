@@ -267,9 +267,15 @@ def draw_order(root):
         if not n.visible:
             return
         o = opacity * n.opacity / 255
+        # As the engine draws: children by z (stable), those below zero behind their parent.
+        children = sorted(n.children, key=lambda c: c.z)
+        for c in children:
+            if c.z < 0:
+                walk(c, o)
         out.append((n, o))
-        for c in n.children:
-            walk(c, o)
+        for c in children:
+            if c.z >= 0:
+                walk(c, o)
 
     walk(root, 1.0)
     return out
