@@ -37,6 +37,9 @@ std::vector<double> times(const test::GameRun& run, const std::string& ev, const
     return out;
 }
 
+// The hand pointer bobs up and down by 5 around where it is put.
+constexpr double kBob = 5.01;
+
 json anim(const char* name) {
     return {{"file", "level4.csb"}, {"name", name}};
 }
@@ -94,13 +97,26 @@ TEST_F(Level4Run, PlaysEveryStageInTurnToTheEndOfGameDialog) {
     EXPECT_EQ(dumps(run(), "next").back()["visible"], false);
 }
 
-TEST_F(Level4Run, TheCutterFliesBackToTheHomeOfTheUseInHand) {
+TEST_F(Level4Run, TheCutterHasAHeldFrameHintAndHomeForEachUse) {
     const auto cutter = dumps(run(), "cutter");
+    const auto hand = dumps(run(), "hand");
     ASSERT_EQ(cutter.size(), 2u);
-    const struct { float x, y; } homes[] = {{723.52f, 179.77f}, {83.3f, 182.42f}};
+    ASSERT_GE(hand.size(), 2u);
+    struct Use {
+        int frame;
+        double hintX, hintY, homeX, homeY;
+    };
+    const Use uses[] = {{1330, 288, 235, 723.52, 179.77}, {1520, 78, 354, 83.3, 182.42}};
     for (std::size_t use = 0; use < 2; ++use) {
-        EXPECT_NEAR(cutter[use]["x"].get<double>(), homes[use].x, 0.01) << "use " << use + 1;
-        EXPECT_NEAR(cutter[use]["y"].get<double>(), homes[use].y, 0.01) << "use " << use + 1;
+        SCOPED_TRACE("use " + std::to_string(use + 1));
+        const double picked = hand[use]["t"].get<double>();
+        const json frame = {{"file", "level4.csb"}, {"frame", uses[use].frame}};
+        EXPECT_NEAR(run().timeOf("frame", frame, picked - 0.1), picked, 0.05);
+        EXPECT_EQ(hand[use]["visible"], true);
+        EXPECT_NEAR(hand[use]["x"].get<double>(), uses[use].hintX, 0.01);
+        EXPECT_NEAR(hand[use]["y"].get<double>(), uses[use].hintY, kBob);
+        EXPECT_NEAR(cutter[use]["x"].get<double>(), uses[use].homeX, 0.01);
+        EXPECT_NEAR(cutter[use]["y"].get<double>(), uses[use].homeY, 0.01);
     }
     // Each let-go came before that use's cut, and no cut happened on it.
     EXPECT_LT(cutter[0]["t"].get<double>(), run().timeOf("anim", anim("cutterMove1")));
@@ -128,6 +144,11 @@ TEST_F(Level4Run, SeedsAndWaterDropOnlyOnTheirOwnHole) {
     // The second sowing was held over the first hole and let go: back to where sowing began.
     const auto seed = dumps(run(), "seed");
     ASSERT_EQ(seed.size(), 1u);
+    // Held for the second hole, the hand points at that hole + (30, 30).
+    const auto hand = dumps(run(), "hand");
+    ASSERT_EQ(hand.size(), 3u);
+    EXPECT_NEAR(hand[2]["x"].get<double>(), 580.0 + 30.0, 0.01);
+    EXPECT_NEAR(hand[2]["y"].get<double>(), 250.0 + 30.0, kBob);
     EXPECT_NEAR(seed[0]["x"].get<double>(), 790.0, 0.01);
     EXPECT_NEAR(seed[0]["y"].get<double>(), 110.0, 0.01);
     EXPECT_GT(run().timeOf("anim", anim("seedMove2")), seed[0]["t"].get<double>());
@@ -151,14 +172,23 @@ TEST_F(Level4Run, SeedsAndWaterDropOnlyOnTheirOwnHole) {
 
 TEST_F(Level4Run, TheSpongeLeavesTheAquariumsDirtAtFiveWhenTheBarIsFullThenClears) {
     const auto dust = dumps(run(), "aquariu/dust");
-    ASSERT_EQ(dust.size(), 2u);
-    EXPECT_EQ(dust[0]["opacity"], 5);
+    ASSERT_EQ(dust.size(), 3u);
+    EXPECT_EQ(dust[0]["opacity"], 255);  // at the start
+    EXPECT_EQ(dust[1]["opacity"], 5);    // the bar full
     EXPECT_NEAR(dumps(run(), "bar1")[0]["scale_x"].get<double>(), 1.0, 1e-5);
-    EXPECT_EQ(dust[1]["opacity"], 0);
-    // Then the pot pours the fish back and the aquarium's two swim again.
+    EXPECT_EQ(dust[2]["opacity"], 0);  // the completing move
+    // The four fish swim from the start; once the pot has poured its fish back, the
+    // aquarium's two are given their loops again.
     const double pot = run().timeOf("anim", anim("potMove"));
-    for (const char* file : {"fish1.csb", "fish2.csb"})
-        EXPECT_GT(run().timeOf("anim", {{"file", file}, {"name", "fishMove1"}}, pot), pot) << file;
+    for (const char* file : {"fish1.csb", "fish2.csb"}) {
+        std::size_t before = 0, after = 0;
+        for (const auto& e : run().all("anim")) {
+            if (e["file"] != file || e["name"] != "fishMove1" || e["loop"] != true) continue;
+            ++(e["t"].get<double>() < pot ? before : after);
+        }
+        EXPECT_EQ(before, 2u) << file;  // the aquarium's and the pot's
+        EXPECT_EQ(after, 1u) << file;   // the aquarium's again
+    }
 }
 
 TEST_F(Level4Run, TheCameraHidesTheButtonsWritesThePictureAndShowsThemAgain) {
@@ -199,7 +229,12 @@ TEST_F(Level4Run, TheCameraHidesTheButtonsWritesThePictureAndShowsThemAgain) {
     EXPECT_GT(same, 480 * 320 / 2);  // the room itself is the same picture
 }
 
-TEST_F(Level4Run, TheTickComesOnlyOnceAllFourSpotsAreDecorated) {
+TEST_F(Level4Run, APictureLetGoAwayFromItsSpotGoesBackAndTheTickWaitsForAllFour) {
+    const auto carried = dumps(run(), "selecItem");
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_NEAR(carried[0]["x"].get<double>(), 96.0, 0.01);
+    EXPECT_NEAR(carried[0]["y"].get<double>(), 287.0, 0.01);
+    EXPECT_EQ(carried[0]["visible"], false);
     const auto tick = dumps(run(), "tickBtn");
     ASSERT_EQ(tick.size(), 2u);
     EXPECT_EQ(tick[0]["visible"], false);  // three spots of four
