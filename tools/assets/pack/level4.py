@@ -42,7 +42,7 @@ class Level4:
     BUTTON_X = (330, 450, 570, 690)
     GRID, GRID_OFF = (18, 20), (-300, 20)
     TICK = (820, 590)
-    GIRL_IDLE, GIRL_DECO = (20, 20), (760, 20)
+    GIRL_IDLE, GIRL_DECO = (90, 20), (760, 20)
 
     def __init__(self, contract):
         data = contract["level4"]
