@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cmath>
 #include <cstdlib>
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
@@ -48,8 +49,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(s)) return std::nullopt;
             char* end = nullptr;
             c.seconds = std::strtod(s.c_str(), &end);
-            if (end != s.c_str() + s.size() || c.seconds < 0) {
-                error = "--seconds needs a number of seconds, not \"" + s + "\"";
+            // Past a day of game time the frame count would overflow long before it ended.
+            if (end != s.c_str() + s.size() || !std::isfinite(c.seconds) || c.seconds < 0 ||
+                c.seconds > kMaxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to 86400, not \"" + s + "\"";
                 return std::nullopt;
             }
         } else {
@@ -76,7 +79,8 @@ const char* CommandLine::usage() {
            "  --stretch           stretch the picture to the window instead of keeping its\n"
            "                      shape inside dark borders (window)\n"
            "  --verbose           show the game's debug lines on standard error\n"
-           "  --seconds S         length of a headless run without a script (default 60)\n"
+           "  --seconds S         length of a headless run without a script (default 60, at most\n"
+           "                      86400)\n"
            "  --version           print the version\n"
            "  --help              print this help\n";
 }

@@ -21,6 +21,7 @@ struct CommandLine {
     std::string feedHost;
     std::string privacyUrl;
     double seconds = -1.0;  // headless run without a script: how long (negative: 60 s)
+    static constexpr double kMaxSeconds = 86400.0;
 
     // Parses argv; on a bad argument returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

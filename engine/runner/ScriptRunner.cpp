@@ -1,6 +1,8 @@
 #include "engine/runner/ScriptRunner.h"
 
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -24,28 +26,44 @@ std::vector<std::string> tokenize(std::string_view line) {
     return out;
 }
 
+// What a script may ask for at most. Past these a line is an error rather than a run that
+// never ends (or a number no frame counter can hold).
+constexpr double kMaxWaitSeconds = 86400.0;   // wait: one day of game time
+constexpr double kMaxSettleSeconds = 3600.0;  // settle: wall-clock seconds
+constexpr int kMaxFrames = 86400 * 30;        // frames: one day at 30 frames a second
+constexpr int kMaxMoves = 10000;              // drag, rub, moves
+constexpr double kMaxCoordinate = 100000.0;   // positions, either sign (the stage is 960 x 640)
+
 // Every number a script gives (seconds, counts, coordinates, stored ints) is read here, so
-// what a script may write as a number is decided in this one place.
+// what a script may write as a number is decided in this one place: finite, nothing else
+// on the token.
 std::optional<double> readNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return std::nullopt;
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Seconds from 0 to `most`.
+std::optional<double> readSeconds(const std::string& s, double most) {
+    auto v = readNumber(s);
+    if (!v || *v < 0 || *v > most) return std::nullopt;
     return v;
 }
 
 // A whole number (a stored int).
 std::optional<int> readInteger(const std::string& s) {
     auto v = readNumber(s);
-    if (!v || *v != static_cast<int>(*v)) return std::nullopt;
+    if (!v || *v < INT_MIN || *v > INT_MAX || *v != std::trunc(*v)) return std::nullopt;
     return static_cast<int>(*v);
 }
 
-// A whole number that is not negative (frames, moves).
-std::optional<int> readCount(const std::string& s) {
-    auto v = readNumber(s);
-    if (!v || *v < 0) return std::nullopt;
-    return readInteger(s);
+// A whole number from 0 to `most` (frames, moves).
+std::optional<int> readCount(const std::string& s, int most) {
+    auto v = readInteger(s);
+    if (!v || *v < 0 || *v > most) return std::nullopt;
+    return v;
 }
 
 // Nodes in drawing order (what is drawn last comes last).
@@ -106,7 +124,8 @@ std::optional<Vec2> readPosition(Line& l) {
     }
     if (l.next + 1 >= t.size()) return std::nullopt;
     auto x = readNumber(t[l.next]), y = readNumber(t[l.next + 1]);
-    if (!x || !y) return std::nullopt;
+    if (!x || !y || std::fabs(*x) > kMaxCoordinate || std::fabs(*y) > kMaxCoordinate)
+        return std::nullopt;
     l.next += 2;
     return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
 }
@@ -115,15 +134,15 @@ std::optional<Vec2> readPosition(Line& l) {
 
 bool waitCommand(Line& l, RunnerState&) {
     if (l.arguments() != 1) return false;
-    auto s = readNumber(l.arg(1));
-    if (!s || *s < 0) return false;
+    auto s = readSeconds(l.arg(1), kMaxWaitSeconds);
+    if (!s) return false;
     headless::advance(*s);
     return true;
 }
 
 bool framesCommand(Line& l, RunnerState&) {
     if (l.arguments() != 1) return false;
-    auto n = readCount(l.arg(1));
+    auto n = readCount(l.arg(1), kMaxFrames);
     if (!n) return false;
     headless::stepFrames(*n);
     return true;
@@ -150,7 +169,7 @@ bool dragCommand(Line& l, RunnerState&) {
     auto b = readPosition(l);
     int n = 10;
     if (!l.allRead()) {
-        auto c = readCount(l.arg(l.next++));
+        auto c = readCount(l.arg(l.next++), kMaxMoves);
         if (!c) return false;
         n = *c;
     }
@@ -170,7 +189,7 @@ bool rubbing(Line& l, bool withStart) {
     if (withStart) start = readPosition(l);
     auto around = readPosition(l);
     int n = -1;
-    if (!l.allRead()) n = readCount(l.arg(l.next++)).value_or(-1);
+    if (!l.allRead()) n = readCount(l.arg(l.next++), kMaxMoves).value_or(-1);
     bool hold = false;
     if (withStart && !l.allRead() && l.arg(l.next) == "hold") {
         hold = true;
@@ -270,8 +289,8 @@ bool settleCommand(Line& l, RunnerState& state) {
     if (l.arguments() > 1) return false;
     double limit = 10.0;
     if (l.arguments() == 1) {
-        auto s = readNumber(l.arg(1));
-        if (!s || *s < 0) return false;
+        auto s = readSeconds(l.arg(1), kMaxSettleSeconds);
+        if (!s) return false;
         limit = *s;
     }
     auto pending = [&] {
@@ -360,8 +379,11 @@ bool ScriptRunner::run(std::istream& script) {
     bool ok = true;
     int number = 0;
     for (std::string line;
-         !quit_ && !Director::instance().hasEnded() && std::getline(script, line);)
+         !quit_ && !Director::instance().hasEnded() && std::getline(script, line);) {
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         ok &= runLine(++number, line);
+    }
     return ok;
 }
 

@@ -182,6 +182,66 @@ TEST_F(Runner, MalformedLinesOfEveryCommandAreErrorsThatDoNothing) {
     EXPECT_TRUE(Director::instance().isAnimating());
 }
 
+// Numbers a line may not hold: not finite, or past what the command allows. Each is an error
+// event naming the line, and nothing runs: no frame, no touch, no store write.
+TEST_F(Runner, NumbersThatAreNotFiniteOrPastTheirBoundsAreErrors) {
+    const char* bad[] = {
+        "wait nan",
+        "wait inf",
+        "wait 1e300",
+        "wait 86401",
+        "frames 1e10",
+        "frames 2592001",
+        "frames nan",
+        "settle inf",
+        "settle nan",
+        "settle 3601",
+        "tap nan 10",
+        "tap 10 inf",
+        "tap 1e300 0",
+        "down 100001 0",
+        "move 0 -100001",
+        "drag 0 0 10 10 2000000000",
+        "drag 0 0 10 10 10001",
+        "drag 0 0 nan 10",
+        "rub 0 0 1 1 1e9",
+        "rub 0 0 1 1 nan",
+        "moves 1 1 10001",
+        "set k int 1e300",
+        "set k int 2147483648",
+        "set k int -2147483649",
+        "set k int nan",
+    };
+    int number = 0;
+    for (const char* line : bad) {
+        ++number;
+        EXPECT_FALSE(runner_.runLine(number, line)) << line;
+        auto errors = events("error");
+        ASSERT_EQ(errors.size(), static_cast<std::size_t>(number)) << line;
+        EXPECT_EQ(errors.back()["line"], number);
+        EXPECT_EQ(errors.back()["text"], line);
+    }
+    EXPECT_TRUE(touches_.empty());
+    EXPECT_TRUE(events("store").empty());
+    EXPECT_TRUE(events("settled").empty());
+    EXPECT_EQ(Director::instance().getFrameCount(), 0u);
+    // The largest numbers allowed still run.
+    EXPECT_TRUE(runner_.runLine(++number, "set k int 2147483647"));
+    EXPECT_TRUE(runner_.runLine(++number, "set k int -2147483648"));
+    EXPECT_TRUE(runner_.runLine(++number, "tap 100000 -100000"));
+    EXPECT_EQ(events("store").size(), 2u);
+    EXPECT_EQ(touches_.size(), 2u);
+}
+
+TEST_F(Runner, AByteOrderMarkBeforeTheFirstLineIsIgnored) {
+    EXPECT_TRUE(run("\xEF\xBB\xBFtap @btn\nframes 1\n"));
+    EXPECT_EQ(touches_, (std::vector<std::string>{"down 125 125", "up 125 125"}));
+    EXPECT_TRUE(events("error").empty());
+    // Anywhere else it is an unknown command like any other bytes.
+    EXPECT_FALSE(run("frames 1\n\xEF\xBB\xBFtap @btn\n"));
+    EXPECT_EQ(events("error").size(), 1u);
+}
+
 TEST_F(Runner, WaitAdvancesGameTimeAndTheTraceCarriesIt) {
     EXPECT_TRUE(run("wait 1\nframes 3\ndump btn\n"));
     auto nodes = events("node");
