@@ -55,10 +55,25 @@ std::string bundledAssets(const char* argv0) {
     return BRIGHTKEEP_ASSETS;
 }
 
+// A trace that could not be written in full is a failed run, whatever the game did.
 int finish(int status) {
     trace::emit("quit", {{"status", status}});
-    trace::close();
+    if (!trace::close() && status == 0) return 2;
     return status;
+}
+
+// Why the script cannot be run with this trace, or empty. Checked before the trace is opened:
+// opening it would empty a script given as its own trace, which the runner would then read
+// back as it writes, forever.
+std::string scriptProblem(const std::string& script, const std::string& tracePath) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(script, ec);
+    if (!fs::exists(status)) return "cannot read the script " + script + ": no such file";
+    if (fs::is_directory(status)) return "the script " + script + " is a folder, not a file";
+    if (!tracePath.empty() && fs::exists(tracePath, ec) && fs::equivalent(script, tracePath, ec))
+        return "the script " + script + " and the trace " + tracePath +
+               " are the same file: the trace would overwrite the script";
+    return {};
 }
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
@@ -139,6 +154,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.verbose) setLogThreshold(LogLevel::Debug);
+    if (!cl.script.empty()) {
+        if (const std::string problem = scriptProblem(cl.script, cl.trace); !problem.empty()) {
+            logError("RUNNER: %s", problem.c_str());
+            return 2;
+        }
+    }
     if (!cl.trace.empty() && !trace::open(cl.trace)) return 2;
 
     FileUtils& files = FileUtils::instance();

@@ -16,6 +16,8 @@ namespace {
 struct State {
     std::unique_ptr<std::ofstream> file;
     std::ostream* out = nullptr;
+    std::string path;
+    bool failed = false;
     std::function<double()> clock;
 };
 State& state() {
@@ -49,6 +51,13 @@ void detail::write(std::string_view ev, std::initializer_list<Field> fields) {
     for (const Field& f : fields) line[std::string(f.key)] = toJson(f.value);
     (*s.out) << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     s.out->flush();
+    if (!*s.out && !s.failed) {
+        // A trace with holes would tell whoever reads it a wrong story: stop, and say so.
+        s.failed = true;
+        detail::g_enabled = false;
+        logError("TRACE: cannot write the trace file %s: the trace stops here",
+                 s.path.empty() ? "(stream)" : s.path.c_str());
+    }
 }
 
 bool open(const std::string& path) {
@@ -60,6 +69,8 @@ bool open(const std::string& path) {
     State& s = state();
     s.file = std::move(file);
     s.out = s.file.get();
+    s.path = path;
+    s.failed = false;
     detail::g_enabled = true;
     return true;
 }
@@ -68,15 +79,24 @@ void openStream(std::ostream* out) {
     State& s = state();
     s.file.reset();
     s.out = out;
+    s.path.clear();
+    s.failed = false;
     detail::g_enabled = out != nullptr;
 }
 
-void close() {
+bool close() {
     State& s = state();
     if (s.out) s.out->flush();
+    bool ok = !s.failed && (!s.out || *s.out);
+    if (s.file) {
+        s.file->close();
+        ok = ok && !s.file->fail();
+    }
     detail::g_enabled = false;
     s.out = nullptr;
     s.file.reset();
+    s.failed = false;
+    return ok;
 }
 
 void setClock(std::function<double()> clock) {

@@ -54,7 +54,9 @@ inline void emit(std::string_view ev, std::initializer_list<Field> fields = {}) 
 bool open(const std::string& path);
 // Writes to a stream the caller keeps alive (tests); nullptr stops tracing.
 void openStream(std::ostream* out);
-void close();
+// Stops tracing; false when some event could not be written (a full disk, /dev/full), which
+// is logged once when it happens. Tracing stops at the first such failure.
+bool close();
 
 // Game seconds for the "t" field; the director installs its clock.
 void setClock(std::function<double()> clock);
