@@ -1,6 +1,6 @@
 // Level 1's decoration screen as the player sees it, played to it by the autoplay bot: each
 // spot is clear of the button column and the bottom band, nothing from the stages before lies
-// over a spot, and a placed picture covers its spot's label.
+// over a spot, a placed picture covers its spot's label, and the back key's dialog dims it all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "engine/director/Director.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/Render.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -117,6 +118,21 @@ TEST_F(DecorationScreen, SpotsAreClearAndAPlacedPictureCoversItsLabel) {
         }
         EXPECT_GT(placedAt, spotAt);
     }
+
+    // The back key's dialog dims the whole room: every picture of it is drawn under the dim.
+    headless::keyReleased(KeyCode::Back);
+    wait(1.0);
+    std::vector<DrawItem> items;
+    collectDrawList(*Director::instance().getRunningScene(), items);
+    std::size_t dim = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (auto* s = dynamic_cast<const Sprite*>(items[i].node);
+            s && s->getImageName() == "ui/common/dim.png" && items[i].opacity > 0.f)
+            dim = i;
+    ASSERT_LT(dim, items.size()) << "no dimming layer drawn";
+    for (std::size_t i = dim + 1; i < items.size(); ++i)
+        for (const Node* n = items[i].node; n; n = n->getParent())
+            EXPECT_NE(n, level->root()) << items[i].node->getName() << " is drawn over the dim";
 }
 
 }  // namespace
