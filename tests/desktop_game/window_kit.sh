@@ -12,7 +12,9 @@ if [[ -z ${BK_WINDOW_TEST_XVFB:-} ]]; then
     export BK_WINDOW_TEST_XVFB=1
     # -a looks for a free display from -n up: a start of our own keeps clear of other test
     # binaries starting their servers at the same moment from the default 99.
-    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 960x640x24 -noreset" \
+    # A test may ask for a larger screen (BK_WINDOW_SCREEN, e.g. 1400x1000) to resize into.
+    exec xvfb-run -a -n $((100 + RANDOM % 800)) \
+        -s "-screen 0 ${BK_WINDOW_SCREEN:-960x640}x24 -noreset" \
         bash "$0" "${ARGS[@]}"
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_VIDEODRIVER=x11
