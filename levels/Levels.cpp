@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "levels/GamePlaySceneCleaning.h"
+#include "levels/GamePlaySceneCleaning3.h"
 #include "levels/GamePlaySceneCleaning4.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct LevelEntry {
 const LevelEntry kLevels[] = {
     {GamePlaySceneCleaning::kClassName, &GamePlaySceneCleaning::createScene},
     {"GamePlaySceneCleaning2", nullptr},
-    {"GamePlaySceneCleaning3", nullptr},
+    {GamePlaySceneCleaning3::kClassName, &GamePlaySceneCleaning3::createScene},
     {GamePlaySceneCleaning4::kClassName, &GamePlaySceneCleaning4::createScene},
 };
 constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
