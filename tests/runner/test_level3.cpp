@@ -1,0 +1,228 @@
+// Level 3, the bedroom, played through the runner: from the level selection to the
+// level-complete dialog and on to the last room, and its rules seen through the trace.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner/GameRun.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kScene = "level3.csb";
+constexpr double kFrame = 1.0 / 30.0;
+
+std::string script(const char* name) {
+    std::ifstream in(std::string(BK_TEST_DIR "/runner/scripts/") + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The level played up to where `stage` begins (its "# == stage" line in level3.txt).
+std::string upTo(const std::string& stage) {
+    const std::string whole = script("level3.txt");
+    const auto at = whole.find("# == " + stage + "\n");
+    EXPECT_NE(at, std::string::npos) << stage;
+    return whole.substr(0, at);
+}
+
+// The `node` events of the dumps of `name`, in order.
+std::vector<json> dumps(const test::GameRun& run, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& e : run.all("node"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
+
+std::vector<json> eventsOfFile(const test::GameRun& run, const std::string& file) {
+    std::vector<json> out;
+    for (const auto& e : run.events)
+        if (e.contains("file") && e["file"] == file && (e["ev"] == "anim" || e["ev"] == "frame"))
+            out.push_back(e);
+    return out;
+}
+
+void expectCleanRun(const test::GameRun& run) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.all("error").empty()) << run.all("error").front().dump();
+}
+
+// One play-through to the dialog, shared by the tests that read it.
+class Level3PlayThrough : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        data_ = new test::DataFolder;
+        run_ = new test::GameRun(test::runGame(script("level3.txt"), data_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        delete data_;
+    }
+    static const test::GameRun& run() { return *run_; }
+    static double entered() { return run_->timeOf("scene", {{"name", "GamePlaySceneCleaning3"}}); }
+
+    static test::DataFolder* data_;
+    static test::GameRun* run_;
+};
+test::DataFolder* Level3PlayThrough::data_ = nullptr;
+test::GameRun* Level3PlayThrough::run_ = nullptr;
+
+TEST_F(Level3PlayThrough, EveryStageInTurnThenTheDialogWhoseNextIsTheLastRoom) {
+    expectCleanRun(run());
+    double at = entered();
+    ASSERT_GT(at, 0.0);
+    // Each stage's closing animation comes after the one before.
+    for (const char* anim :
+         {"basketGo", "brushDustGo", "wiperGo", "brushSpiderGo", "towelGo", "showerCome", "sowerGo",
+          "showerDone", "bedZoomInCome", "needleDone", "zoomInMirrorCome", "mirrorDone",
+          "vaseZoomInCome", "vaseDone", "dressUpScreenCome"}) {
+        const double t = run().timeOf("anim", {{"file", kScene}, {"name", anim}}, at);
+        ASSERT_GT(t, at) << anim << " never played after " << at;
+        at = t;
+    }
+    const double tick = run().timeOf("frame", {{"file", kScene}, {"frame", 3910}}, at);
+    ASSERT_GT(tick, at);
+    EXPECT_NEAR(run().timeOf("layer", {{"name", "LevelUp"}}, tick) - tick, 2.0, kFrame);
+    const auto next = dumps(run(), "next");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]["visible"], true);
+    // The dialog was told this is room 3: its next leads to room 4.
+    EXPECT_GT(run().timeOf("scene", {{"name", "GamePlaySceneCleaning4"}}, tick), tick);
+}
+
+TEST_F(Level3PlayThrough, TheTickComesOnlyOnceAllThreeSpotsAreDecorated) {
+    const auto tick = dumps(run(), "tickBtn");
+    ASSERT_EQ(tick.size(), 2u);
+    EXPECT_EQ(tick[0]["visible"], false);  // after two of the three
+    EXPECT_EQ(tick[1]["visible"], true);
+    EXPECT_GT(tick[1]["scale_x"].get<double>(), 0.0);
+}
+
+TEST_F(Level3PlayThrough, TheCurtainsSwayFromTheStartToTheEnd) {
+    // Held at frame 0 at creation, then looped, and never touched again.
+    const auto curtains = eventsOfFile(run(), "level3_curtains.csb");
+    ASSERT_EQ(curtains.size(), 2u);
+    EXPECT_EQ(curtains[0]["ev"], "frame");
+    EXPECT_EQ(curtains[0]["frame"], 0);
+    EXPECT_EQ(curtains[1]["ev"], "anim");
+    EXPECT_EQ(curtains[1]["name"], "curtainsAni");
+    EXPECT_EQ(curtains[1]["loop"], true);
+    EXPECT_LE(curtains[1]["t"].get<double>(), entered());
+    // Still moving at the dress-up screen, just before the tick.
+    const auto left = dumps(run(), "curtains/left");
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_NE(left[0]["rotation"], left[1]["rotation"]);
+}
+
+TEST_F(Level3PlayThrough, TheGirlIdlesOnHerFile) {
+    const double ani1 = run().timeOf("anim", {{"file", "level3_girl.csb"}, {"name", "ani1"}});
+    ASSERT_GT(ani1, entered());
+    EXPECT_NEAR(run().timeOf("anim", {{"file", "level3_girl.csb"}, {"name", "ani2"}}, ani1) - ani1,
+                3.333, kFrame);
+}
+
+// From the things on the shelf on: each thing tried on a wrong spot first, the shower's
+// returns and rub count, and a double tap on the needle.
+class Level3Rules : public Level3PlayThrough {
+  protected:
+    static void SetUpTestSuite() {
+        data_ = new test::DataFolder;
+        run_ = new test::GameRun(
+            test::runGame(upTo("things") + script("level3_rules.txt"), data_->path()));
+    }
+};
+
+TEST_F(Level3Rules, EachThingDropsOnlyOnItsOwnSpot) {
+    expectCleanRun(run());
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const std::string item = "itemP" + std::to_string(k);
+        const auto seen = dumps(run(), item);
+        ASSERT_EQ(seen.size(), 2u);  // before and after the wrong spot
+        EXPECT_EQ(seen[1]["x"], seen[0]["x"]);
+        EXPECT_EQ(seen[1]["y"], seen[0]["y"]);
+        const double wrong = seen[1]["t"].get<double>();
+        const auto moved =
+            run().first("anim", {{"file", kScene}, {"name", "itemPMove" + std::to_string(k)}});
+        ASSERT_FALSE(moved.is_null());
+        EXPECT_GT(moved["t"].get<double>(), wrong);
+    }
+}
+
+TEST_F(Level3Rules, TheShowerFliesHomeAndItsRubFadesTheGlassDirt) {
+    const auto shower = dumps(run(), "shower");
+    ASSERT_EQ(shower.size(), 2u);  // after a release, after the top band
+    for (const auto& d : shower) {
+        EXPECT_NEAR(d["x"].get<double>(), 337.56, 0.01);
+        EXPECT_NEAR(d["y"].get<double>(), 174.33, 0.01);
+    }
+    const auto dirt = dumps(run(), "showerScreen/dustMirror");
+    const auto bar = dumps(run(), "bar1");
+    ASSERT_EQ(dirt.size(), 2u);
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_GE(bar[0]["scale_x"].get<double>(), 1.0);  // 250 counted moves: full
+    EXPECT_EQ(dirt[0]["opacity"], 5);
+    EXPECT_EQ(bar[1]["scale_x"].get<double>(), 0.0);  // the 251st: done, the bar reset
+    EXPECT_EQ(dirt[1]["opacity"], 0);
+    EXPECT_GT(run().timeOf("effect", {{"file", "sounds/tool/spray.mp3"}, {"loop", true}}), 0.0);
+}
+
+TEST_F(Level3Rules, ADoubleTapSewsOnceToTheSoundOfTheNeedle) {
+    int starts = 0;
+    double sewn = -1.0;
+    for (const auto& e : run().all("anim")) {
+        if (e["file"] == kScene && e["name"] == "needleMove1") {
+            ++starts;
+            sewn = e["t"].get<double>();
+        }
+    }
+    ASSERT_EQ(starts, 1);
+    const auto sound =
+        run().first("effect", {{"file", "sounds/tool/needle-sound.mp3"}, {"loop", true}});
+    ASSERT_FALSE(sound.is_null());
+    const double heard = sound["t"].get<double>();
+    EXPECT_NEAR(heard, sewn, 0.0005);
+    const double stopped = run().timeOf("stop_effects", json::object(), heard + 0.0005);
+    ASSERT_GT(stopped, heard);
+    // The tap that armed it made the selection sound; the second made none.
+    int selections = 0;
+    for (const auto& e : run().all("effect")) {
+        const double t = e["t"].get<double>();
+        if (e["file"] == "sounds/selection.mp3" && t >= heard - 0.2 && t < stopped) ++selections;
+    }
+    EXPECT_EQ(selections, 1);
+}
+
+// The next button leads straight to room 4, whatever stage the room is at.
+TEST(Level3Next, LeadsToTheLastRoomAtAnyStage) {
+    struct Case {
+        const char* from;
+        std::string script;
+        const char* lastAnimation;  // the room's last animation before it left
+    };
+    const std::string tapNext = "tap 32 200\nwait 2\n";
+    const Case cases[] = {
+        {"the intro", upTo("intro") + "wait 1\n" + tapNext, "girlCome"},
+        {"the dress-up screen", upTo("dress-up") + tapNext, "dressUpScreenCome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        test::DataFolder data;
+        const auto run = test::runGame(c.script, data.path());
+        expectCleanRun(run);
+        const double left = run.timeOf("scene", {{"name", "GamePlaySceneCleaning4"}});
+        ASSERT_GT(left, 0.0);
+        json last;
+        for (const auto& e : run.all("anim"))
+            if (e["file"] == kScene && e["t"].get<double>() < left) last = e;
+        ASSERT_FALSE(last.is_null());
+        EXPECT_EQ(last["name"], c.lastAnimation);
+    }
+}
+
+}  // namespace
