@@ -340,16 +340,21 @@ def _sox_null(out, effects):
     _run(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", out] + effects.split())
 
 
+# Peak levels in dB below full scale. The mixer adds what plays at once (music, a line and an
+# effect often overlap), so each kind keeps headroom and their sum stays under full scale.
+VOICE_PEAK, EFFECT_PEAK, MUSIC_PEAK = -4, -5, -12
+
+
 def _render_wav(rec, tmp):
     raw = os.path.join(tmp, "raw.wav")
     final = os.path.join(tmp, "final.wav")
     if isinstance(rec, Say):
         _run(["espeak-ng", "-v", VOICE, "-p", str(rec.pitch), "-s", str(rec.speed), "-w", raw, rec.text])
         # A little room around the voice; the level's own waits follow the sound, not its length.
-        post = "highpass 90 pad 0.05 0.1 norm -1"
+        post = f"highpass 90 pad 0.05 0.1 norm {VOICE_PEAK}"
     elif isinstance(rec, Effect):
         _sox_null(raw, rec.chain())
-        post = "norm -3"
+        post = f"norm {EFFECT_PEAK}"
     elif isinstance(rec, Tune):
         parts = []
         for i, line in enumerate(_tune_parts()):
@@ -359,7 +364,7 @@ def _render_wav(rec, tmp):
         _run(["sox", "-R", "-m", "-v", "1.0", parts[0], "-v", "0.45", parts[1], "-v", "0.6", parts[2], mixed])
         raw = mixed
         # Under the voices: quieter than the spoken lines and effects.
-        post = "reverb 20 trim 0 16 norm -8"
+        post = f"reverb 20 trim 0 16 norm {MUSIC_PEAK}"
     else:
         raise TypeError(f"not a sound recipe: {rec!r}")
     _run(["sox", "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", final] + post.split())
