@@ -1,6 +1,7 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/scene/Node.h"
 
@@ -29,6 +30,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(
     l->node_ = node->weak_from_this();
     l->addOrder_ = nextOrder_++;
     listeners_.push_back(l);
+    ++listenersVersion_;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& l,
@@ -40,6 +42,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<Ev
     l->node_.reset();
     l->addOrder_ = nextOrder_++;
     listeners_.push_back(l);
+    ++listenersVersion_;
 }
 
 void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& l) {
@@ -65,9 +68,10 @@ std::size_t EventDispatcher::listenerCount() const {
 }
 
 void EventDispatcher::purge() {
-    std::erase_if(listeners_, [](const auto& l) {
+    const auto gone = std::erase_if(listeners_, [](const auto& l) {
         return l->removed_ || (l->fixedPriority_ == 0 && l->node_.expired());
     });
+    if (gone) ++listenersVersion_;
 }
 
 void EventDispatcher::setDrawRank(Node& n, std::uint32_t rank) {
@@ -89,36 +93,61 @@ bool EventDispatcher::isLive(const EventListener& l) const {
 
 const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(
     EventListener::Kind kind) {
+    SortedKind& sorted = sorted_[static_cast<std::size_t>(kind)];
+    if (sorted.listenersVersion != listenersVersion_ ||
+        sorted.drawingVersion != Node::drawingOrderVersion() || sorted.scene != scene_)
+        sortKind(kind, sorted);
     if (orderBuffers_.size() < static_cast<std::size_t>(dispatching_))
         orderBuffers_.resize(dispatching_);
+    // A copy: handlers may add, remove or reorder listeners while this dispatch walks it.
     auto& out = orderBuffers_[dispatching_ - 1];
-    out.clear();
-    bool anySceneGraph = false;
-    for (const auto& l : listeners_) {
-        if (l->kind() != kind || l->removed_) continue;
-        out.push_back(l);
-        anySceneGraph |= l->fixedPriority_ == 0;
-    }
-    if (out.size() < 2) return out;
-    if (anySceneGraph) {
-        std::uint32_t next = 1;
-        if (scene_) rankInDrawingOrder(scene_, next);
-    }
+    out.assign(sorted.listeners.begin(), sorted.listeners.end());
+    return out;
+}
+
+void EventDispatcher::rankScene() {
+    if (rankedVersion_ == Node::drawingOrderVersion() && rankedScene_ == scene_) return;
+    std::uint32_t next = 1;
+    if (scene_) rankInDrawingOrder(scene_, next);
+    rankedVersion_ = Node::drawingOrderVersion();
+    rankedScene_ = scene_;
+}
+
+void EventDispatcher::sortKind(EventListener::Kind kind, SortedKind& into) {
+    sortBuffer_.clear();
+    bool ranked = false;
     // (band, primary, secondary): band 0 negative fixed, 1 scene graph, 2 positive fixed.
     // Scene-graph listeners go topmost first: higher global z, then later in drawing order.
-    // The order of adding breaks ties, so the sort needs no stable (allocating) variant.
-    using Key = std::tuple<int, double, double, std::uint64_t>;
-    auto key = [](const std::shared_ptr<EventListener>& l) {
-        if (l->fixedPriority_ != 0)
-            return Key(l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, 0.0, l->addOrder_);
+    // The order of adding breaks ties, so the sort needs no stable (allocating) variant. Each
+    // key is read once, before sorting, so the comparisons touch no node.
+    for (const auto& l : listeners_) {
+        if (l->kind() != kind || l->removed_) continue;
+        if (l->fixedPriority_ != 0) {
+            sortBuffer_.push_back({l->fixedPriority_ < 0 ? 0 : 2,
+                                   static_cast<double>(l->fixedPriority_), 0.0, l->addOrder_, l});
+            continue;
+        }
+        if (!ranked) {
+            rankScene();
+            ranked = true;
+        }
         auto node = l->node_.lock();
-        if (!node || !node->isRunning()) return Key(1, 0.0, 0.0, l->addOrder_);
-        return Key(1, -node->getGlobalZOrder(), -static_cast<double>(node->drawRank_),
-                   l->addOrder_);
-    };
-    std::sort(out.begin(), out.end(),
-              [&](const auto& a, const auto& b) { return key(a) < key(b); });
-    return out;
+        if (!node || !node->isRunning())
+            sortBuffer_.push_back({1, 0.0, 0.0, l->addOrder_, l});
+        else
+            sortBuffer_.push_back({1, -static_cast<double>(node->getGlobalZOrder()),
+                                   -static_cast<double>(node->drawRank_), l->addOrder_, l});
+    }
+    std::sort(sortBuffer_.begin(), sortBuffer_.end(), [](const SortEntry& a, const SortEntry& b) {
+        return std::tie(a.band, a.primary, a.secondary, a.addOrder) <
+               std::tie(b.band, b.primary, b.secondary, b.addOrder);
+    });
+    into.listeners.clear();
+    for (auto& e : sortBuffer_) into.listeners.push_back(std::move(e.listener));
+    sortBuffer_.clear();
+    into.listenersVersion = listenersVersion_;
+    into.drawingVersion = Node::drawingOrderVersion();
+    into.scene = scene_;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // installs it as the stage's dispatcher for nodes that listen on their own (menus).
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -47,11 +48,37 @@ class EventDispatcher {
     // The live listeners of one kind in the order they are asked, in a buffer reused by every
     // dispatch at this depth (handlers may dispatch again), so a dispatch allocates nothing.
     const std::vector<std::shared_ptr<EventListener>>& ordered(EventListener::Kind kind);
+    static constexpr std::size_t kListenerKinds =
+        static_cast<std::size_t>(EventListener::Kind::PhysicsContact) + 1;
+    // The order of one kind as last sorted, good while neither the listeners, the running
+    // scene nor any drawing order has changed since.
+    struct SortedKind {
+        std::vector<std::shared_ptr<EventListener>> listeners;
+        std::uint64_t listenersVersion = 0;
+        std::uint64_t drawingVersion = 0;
+        const Node* scene = nullptr;
+    };
+    void sortKind(EventListener::Kind kind, SortedKind& into);
+    void rankScene();
     bool isLive(const EventListener& l) const;
     void purge();
 
     Node* scene_ = nullptr;
     std::vector<std::shared_ptr<EventListener>> listeners_;
+    std::uint64_t listenersVersion_ = 1;  // changes whenever listeners_ does
+    std::array<SortedKind, kListenerKinds> sorted_;
+    // The drawing order the nodes' draw ranks were last numbered in.
+    std::uint64_t rankedVersion_ = 0;
+    const Node* rankedScene_ = nullptr;
+    // (band, primary, secondary, order of adding) of each listener being sorted, reused.
+    struct SortEntry {
+        int band;
+        double primary;
+        double secondary;
+        std::uint64_t addOrder;
+        std::shared_ptr<EventListener> listener;
+    };
+    std::vector<SortEntry> sortBuffer_;
     std::deque<std::vector<std::shared_ptr<EventListener>>> orderBuffers_;
     std::vector<Touch> touchSet_;
     int dispatching_ = 0;

@@ -9,6 +9,7 @@
 namespace engine {
 namespace {
 std::uint64_t g_nextArrival = 1;
+std::uint64_t g_drawingOrderVersion = 1;
 ActionHost* g_actionHost = nullptr;
 }  // namespace
 
@@ -48,7 +49,18 @@ void Node::setRotation(float d) {
     rotation_ = d;
 }
 
+std::uint64_t Node::drawingOrderVersion() {
+    return g_drawingOrderVersion;
+}
+
+void Node::setGlobalZOrder(float z) {
+    if (z == globalZ_) return;
+    globalZ_ = z;
+    ++g_drawingOrderVersion;
+}
+
 void Node::setLocalZOrder(int z) {
+    ++g_drawingOrderVersion;  // even the same z moves the node behind its equal siblings
     localZ_ = z;
     arrival_ = g_nextArrival++;
     if (!parent_) return;
@@ -68,6 +80,7 @@ void Node::insertSorted(const Ptr& child) {
             return a->arrival_ < b->arrival_;
         });
     children_.insert(pos, child);
+    ++g_drawingOrderVersion;
 }
 
 void Node::addChild(const Ptr& child) {
@@ -100,6 +113,7 @@ void Node::addChild(const Ptr& child, int z, std::string name) {
 void Node::detachChild(std::size_t index) {
     Ptr child = children_[index];  // keeps it alive until it has left the stage
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++g_drawingOrderVersion;
     if (child->running_) child->onExit();
     child->stopAllActions();
     child->parent_ = nullptr;
@@ -144,6 +158,7 @@ Node* Node::findDescendant(std::string_view name) const {
 
 void Node::onEnter() {
     running_ = true;
+    ++g_drawingOrderVersion;
     auto copy = children_;
     for (auto& c : copy)
         if (c->parent_ == this && !c->running_) c->onEnter();
@@ -162,6 +177,7 @@ void Node::onExit() {
         if (c->parent_ == this && c->running_) c->onExit();
     running_ = false;
     enteredFinished_ = false;
+    ++g_drawingOrderVersion;
 }
 
 AffineTransform Node::nodeToParentTransform() const {

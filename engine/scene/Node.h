@@ -81,7 +81,11 @@ class Node : public std::enable_shared_from_this<Node> {
     int getLocalZOrder() const { return localZ_; }
     void setLocalZOrder(int z);
     float getGlobalZOrder() const { return globalZ_; }
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z);
+    // Changes with anything that can change the drawing order of any tree: a child added,
+    // removed or given a new local z, a global z changed, a subtree entering or leaving the
+    // stage. A ranking of nodes in drawing order stays good while this number stays the same.
+    static std::uint64_t drawingOrderVersion();
 
     // --- tree
     void addChild(const Ptr& child);
@@ -165,7 +169,7 @@ class Node : public std::enable_shared_from_this<Node> {
     std::vector<std::shared_ptr<RunningAction>> actions_;
     bool registeredForActions_ = false;
     bool registeredForUpdate_ = false;
-    std::uint32_t drawRank_ = 0;  // position in drawing order, refreshed by each dispatch
+    std::uint32_t drawRank_ = 0;  // position in drawing order, numbered by the dispatcher
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class Dispatch : public test::EngineTest {
 
     std::shared_ptr<Scene> scene_;
     std::vector<std::shared_ptr<Node>> nodes_;
+    std::vector<std::shared_ptr<TouchOneByOneListener>> listeners_;
     std::vector<std::string> log_;
 };
 
@@ -151,6 +153,54 @@ TEST_F(Dispatch, APressAndReleaseQueuedInOneFrameAreBothDelivered) {
     Director::instance().queueTouch(TouchPhase::Ended, 0, {5, 5});
     frames(1);
     EXPECT_EQ(log_, (std::vector<std::string>{"a:began", "a:ended"}));
+}
+
+// The order is worked out once and kept between touches: every change that can reorder the
+// listeners must show in the next touch. Listeners "a" (z 0) and "b" (z 5), neither claiming.
+TEST_F(Dispatch, TheNextTouchFollowsEveryChangeOfOrder) {
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, {"b:began", "a:began"}},
+        {"a local z above b", [this] { nodes_[0]->setLocalZOrder(9); }, {"a:began", "b:began"}},
+        {"a global z above b", [this] { nodes_[0]->setGlobalZOrder(1.f); }, {"a:began", "b:began"}},
+        {"a moved into b", [this] { nodes_[1]->addChild(nodes_[0], 1); }, {"a:began", "b:began"}},
+        {"b moved behind a, inside it",
+         [this] { nodes_[0]->addChild(nodes_[1], -1); },
+         {"a:began", "b:began"}},
+        {"b off stage and back below a",
+         [this] {
+             auto b = nodes_[1];
+             b->removeFromParent();
+             scene_->addChild(b, -1);
+         },
+         {"a:began", "b:began"}},
+        {"a listener added above both",
+         [this] { listenerOn("c", 7, false, false); },
+         {"c:began", "b:began", "a:began"}},
+        {"b's listener removed",
+         [this] { dispatcher().removeEventListener(listeners_[1]); },
+         {"a:began"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetUp();
+        nodes_.clear();
+        listeners_.clear();
+        listeners_.push_back(listenerOn("a", 0, false, false));
+        listeners_.push_back(listenerOn("b", 5, false, false));
+        headless::touch(TouchPhase::Began, {0, 0});
+        headless::touch(TouchPhase::Ended, {0, 0});
+        ASSERT_EQ(log_, (std::vector<std::string>{"b:began", "a:began"}));
+        log_.clear();
+        c.apply();
+        headless::touch(TouchPhase::Began, {0, 0});
+        EXPECT_EQ(log_, c.asked);
+        log_.clear();
+    }
 }
 
 TEST_F(Dispatch, KeysReachKeyboardListeners) {
