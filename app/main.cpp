@@ -1,4 +1,5 @@
 // brightkeep: runs the game in a window, or headless (scripted, autoplay or plain).
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,9 @@ namespace {
 
 // The data folder is in use by another running copy of the game.
 constexpr int kExitFolderInUse = 4;
+
+// When main began: an autoplay run reports how much faster than real time it played.
+std::chrono::steady_clock::time_point g_started;
 
 std::string bundledAssets(const char* argv0) {
     // Beside an installed binary first, then the source tree it was built from.
@@ -126,6 +130,11 @@ int runHeadless(const CommandLine& cl) {
             std::fprintf(stderr, "brightkeep: autoplay stopped: %s\n", bot.failure().c_str());
             return finish(1);
         }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - g_started).count();
+        const double played = Director::instance().getTime();
+        std::printf("autoplay: %.1f s of game time in %.1f ms, %.0f times real time\n", played,
+                    wall * 1000.0, wall > 0 ? played / wall : 0.0);
         std::printf("autoplay: reached the end of the last level\n");
         return finish(0);
     }
@@ -138,6 +147,7 @@ int runHeadless(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_started = std::chrono::steady_clock::now();
     std::string error;
     auto parsed = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) {

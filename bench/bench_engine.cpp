@@ -1,6 +1,10 @@
 // The engine's frame and input costs: one frame of a busy scene, one touch through many
-// listeners.
+// listeners, many actions ending in one frame. The tables of sizes show how each grows.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Trace.h"
@@ -45,12 +49,15 @@ void BM_FrameOf300NodesWith100Actions(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf300NodesWith100Actions);
 
-// One touch began through 50 single-touch listeners on 50 nodes, none claiming it.
-void BM_TouchThrough50Listeners(benchmark::State& state) {
+// One touch began through `count` single-touch listeners on as many nodes, none claiming it.
+// With `reorderEachTime`, a local z is set again before every touch, so the listeners' order
+// is worked out afresh (one walk of the tree, one sort) instead of taken as kept.
+void touchThroughListeners(benchmark::State& state, int count, bool reorderEachTime) {
     auto scene = freshStage();
+    std::vector<std::shared_ptr<Node>> nodes;
     std::vector<std::shared_ptr<TouchOneByOneListener>> listeners;
-    int asked = 0;
-    for (int i = 0; i < 50; ++i) {
+    std::int64_t asked = 0;
+    for (int i = 0; i < count; ++i) {
         auto n = Node::create();
         scene->addChild(n, i);
         auto l = TouchOneByOneListener::create();
@@ -60,17 +67,78 @@ void BM_TouchThrough50Listeners(benchmark::State& state) {
         };
         Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l,
                                                                                          n.get());
+        nodes.push_back(n);
         listeners.push_back(l);
     }
     Touch t;
     t.location = {100, 100};
-    for (auto _ : state)
-        Director::instance().getEventDispatcher().dispatchTouch(TouchPhase::Began, t);
-    if (asked != 50 * static_cast<int>(state.iterations()))
+    auto& dispatcher = Director::instance().getEventDispatcher();
+    for (auto _ : state) {
+        if (reorderEachTime) nodes.front()->setLocalZOrder(0);
+        dispatcher.dispatchTouch(TouchPhase::Began, t);
+    }
+    if (asked != count * static_cast<std::int64_t>(state.iterations()))
         state.SkipWithError("a listener was not asked");
+    state.SetComplexityN(count);
+    state.counters["per_listener"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Director::instance().reset();
 }
+
+void BM_TouchThrough50Listeners(benchmark::State& state) {
+    touchThroughListeners(state, 50, false);
+}
 BENCHMARK(BM_TouchThrough50Listeners);
+
+void BM_TouchThroughListeners(benchmark::State& state) {
+    touchThroughListeners(state, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(BM_TouchThroughListeners)->RangeMultiplier(4)->Range(8, 2048)->Complexity(benchmark::oN);
+
+void BM_TouchAfterTreeChange(benchmark::State& state) {
+    touchThroughListeners(state, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_TouchAfterTreeChange)->RangeMultiplier(4)->Range(8, 2048)->Complexity(benchmark::oN);
+
+// The frame in which `count` waits of the same length, run together on one node, all end.
+// Only that frame's tick is timed; the frames before it and the set-up are not.
+void BM_ActionsFinishingTogether(benchmark::State& state) {
+    auto scene = freshStage();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    auto& manager = Director::instance().getActionManager();
+    const double dt = Director::instance().getAnimationInterval();
+    for (auto _ : state) {
+        auto node = Node::create();
+        scene->addChild(node);
+        for (std::size_t i = 0; i < count; ++i) node->runAction(delayTime(0.1));
+        double seconds = 0.0;
+        std::size_t before = 0;
+        for (int frame = 0; frame < 30 && node->getNumberOfRunningActions() > 0; ++frame) {
+            before = node->getNumberOfRunningActions();
+            const auto start = std::chrono::steady_clock::now();
+            manager.tick(dt);
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        if (before != count || node->getNumberOfRunningActions() != 0) {
+            state.SkipWithError("the waits did not all end in one frame");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        scene->removeChild(node.get());
+    }
+    state.SetComplexityN(static_cast<std::int64_t>(count));
+    state.counters["per_action"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Director::instance().reset();
+}
+BENCHMARK(BM_ActionsFinishingTogether)
+    ->RangeMultiplier(4)
+    ->Range(16, 4096)
+    ->UseManualTime()
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,11 @@
-// Level 1's costs: building its scene, and one counted rub move.
+// Level costs: building level 1's scene, one counted rub move, and a headless frame of every
+// level that is built.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
@@ -7,7 +13,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "levels/CleaningLevel.h"
 #include "levels/GamePlaySceneCleaning.h"
+#include "levels/Levels.h"
 
 using namespace engine;
 
@@ -63,5 +71,51 @@ void BM_CountedRubMove(benchmark::State& state) {
     setLogSink({});
 }
 BENCHMARK(BM_CountedRubMove);
+
+// One headless frame (no drawing) of level N as nobody plays it: its first minute, the
+// entrance and then the hints, over and over (the level is built again, untimed, every 60 s
+// of game time). Each frame is timed on its own; the median and 99th percentile are given.
+void BM_LevelFrame(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    usePack();
+    Director& d = Director::instance();
+    const int framesPerPlay = static_cast<int>(60.0 / d.getAnimationInterval());
+    const auto start = [&] {
+        auto scene = createLevelScene(number);
+        d.runWithScene(scene);
+        for (const auto& c : scene->getChildren())
+            if (dynamic_cast<CleaningLevel*>(c.get())) return true;
+        return false;
+    };
+    if (!start()) {
+        state.SkipWithError(("level " + std::to_string(number) + " is not built yet").c_str());
+        setLogSink({});
+        return;
+    }
+    std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations));
+    int inPlay = 0;
+    for (auto _ : state) {
+        if (inPlay == framesPerPlay) {
+            state.PauseTiming();
+            start();
+            inPlay = 0;
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        d.stepFrame();
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+        ++inPlay;
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+    d.reset();
+    setLogSink({});
+}
+// Five plays of the first minute.
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 4)->Iterations(5 * 1800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

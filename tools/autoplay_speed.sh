@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# How fast the whole game plays itself headless, and how much memory that takes: several runs
+# of `brightkeep --headless --autoplay`, each with a fresh data folder, then the median speed
+# (game seconds per wall second) and the largest peak resident memory of them all.
+#
+#   tools/autoplay_speed.sh [--runs N] [--build DIR]
+#
+# The wall time is the whole process, exec to exit, read around it here; the game time is the
+# one the run prints; peak memory is what /usr/bin/time reports as maximum resident set size.
+set -euo pipefail
+
+RUNS=7 BUILD=build
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --runs) RUNS=${2:?}; shift 2 ;;
+        --build) BUILD=${2:?}; shift 2 ;;
+        *) sed -n '2,9s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+    esac
+done
+cd "$(dirname "$0")/.."
+BIN=$BUILD/brightkeep
+[[ -x $BIN ]] || { echo "autoplay_speed: no $BIN (build first)" >&2; exit 2; }
+[[ -x /usr/bin/time ]] || { echo "autoplay_speed: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
+[[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "autoplay_speed: --runs wants a positive whole number, not '$RUNS'" >&2; exit 2; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/brightkeep-autoplay-speed.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+speeds=() peaks=() played=""
+for ((i = 1; i <= RUNS; i++)); do
+    start=$(date +%s%N)
+    if ! /usr/bin/time -f %M -o "$WORK/rss" "$BIN" --headless --autoplay --data "$WORK/data$i" \
+        >"$WORK/out" 2>"$WORK/err"; then
+        echo "autoplay_speed: run $i failed:" >&2
+        cat "$WORK/out" "$WORK/err" >&2
+        exit 1
+    fi
+    end=$(date +%s%N)
+    played=$(sed -n 's/^autoplay: \([0-9.]*\) s of game time.*/\1/p' "$WORK/out")
+    [[ -n $played ]] || { echo "autoplay_speed: run $i printed no game time" >&2; cat "$WORK/out" >&2; exit 1; }
+    wall_ns=$((end - start))
+    speed=$(awk -v g="$played" -v w="$wall_ns" 'BEGIN { printf "%.0f", g / (w / 1e9) }')
+    peak=$(tail -n 1 "$WORK/rss")
+    printf 'run %d: %s s of game time in %.1f ms, %s times real time, peak %.1f MB\n' \
+        "$i" "$played" "$(awk -v w="$wall_ns" 'BEGIN { print w / 1e6 }')" "$speed" \
+        "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+    speeds+=("$speed")
+    peaks+=("$peak")
+done
+
+median=$(printf '%s\n' "${speeds[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -n 1)
+levels=$(grep -c '^level [0-9]*: ' "$WORK/out" || true)
+printf 'autoplay over %d runs (%s levels, %s s of game time): median %s times real time, peak memory %.1f MB\n' \
+    "$RUNS" "$levels" "$played" "$median" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
