@@ -99,13 +99,25 @@ bool Autoplay::run() {
     if (!first) return fail("no level 1 button in the level selection");
     tap(centre(first));
 
+    CleaningLevel* finished = nullptr;  // the level whose next button was tapped last
     for (int number = 1;; ++number) {
         if (!waitFor([] { return !director().isInTransition(); })) return fail("stuck in a fade");
         if (!layerOfType<CleaningLevel>()) {
             if (number == 1) return fail("level 1 did not start");
             return true;  // the next button led past the last level that exists
         }
+        // The same level still there: its next button did nothing (a picture of no size, say).
+        // Waiting out the budget makes that the next level's failure, not an endless loop.
+        if (layerOfType<CleaningLevel>() == finished &&
+            !waitFor([finished] { return layerOfType<CleaningLevel>() != finished; },
+                     kLevelBudgetSeconds))
+            return fail("level " + std::to_string(number) + " did not start within " +
+                        std::to_string(static_cast<int>(kLevelBudgetSeconds)) +
+                        " s of game time after the next button of level " +
+                        std::to_string(number - 1));
+        if (!layerOfType<CleaningLevel>()) return true;
         if (!playLevel(number)) return false;
+        finished = layerOfType<CleaningLevel>();
         if (stopped_) return true;
         LevelUp* dialog = childOfType<LevelUp>(layerOfType<CleaningLevel>());
         Node* next = dialog ? dialog->findDescendant("next") : nullptr;
@@ -120,6 +132,10 @@ bool Autoplay::playLevel(int number) {
     using Kind = CleaningLevel::Offer::Kind;
     int stalls = 0;
     while (!director().hasEnded()) {
+        if (director().getTime() - start > kLevelBudgetSeconds)
+            return fail("level " + std::to_string(number) + " (" + sceneName() +
+                        ") was not finished within " +
+                        std::to_string(static_cast<int>(kLevelBudgetSeconds)) + " s of game time");
         if (LevelUp* dialog = childOfType<LevelUp>(level)) {
             if (!waitFor([dialog] { return dialog->touchEnabled(); }, 5.0))
                 return fail("the level-complete dialog never answered");

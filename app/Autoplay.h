@@ -13,8 +13,13 @@ class Autoplay {
         : report_(std::move(report)) {}
 
     // Plays from the running main menu (or loading screen). True when the last existing level
-    // was finished and its level-complete dialog answered.
+    // was finished and its level-complete dialog answered. False (failure() names the level)
+    // when a level is not finished, or the next one not started, within its budget.
     bool run();
+
+    // Game seconds each level may take, from its start to its level-complete dialog answering
+    // (a level takes two to four minutes).
+    static constexpr double kLevelBudgetSeconds = 600.0;
     const std::string& failure() const { return failure_; }
     // Ends the run early, as finished, at the first moment `reached` holds while the bot looks
     // for its next move (a window test stops at a level's finished decoration so).

@@ -8,7 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "runner/GameRun.h"
+#include "support/PackOverlay.h"
 
 namespace {
 
@@ -41,5 +45,63 @@ TEST(Autoplay, FinishesEveryExistingLevelAndPrintsItsTime) {
     ASSERT_GT(wall, 0.0);
     EXPECT_NEAR(times, played / wall, 0.02 * played / wall + 1.0);
 }
+
+// The level-complete dialog's next button made impossible to hit: the bot must not go round
+// finishing the same level forever, but end the run naming the level that never came.
+struct BrokenNext {
+    const char* name;
+    std::function<void(nlohmann::json& next)> change;
+};
+
+void forNode(nlohmann::json& node, const std::string& name,
+             const std::function<void(nlohmann::json&)>& change) {
+    if (node.value("name", "") == name) change(node);
+    if (node.contains("children"))
+        for (auto& child : node["children"]) forNode(child, name, change);
+}
+
+class AutoplayBudget : public ::testing::TestWithParam<BrokenNext> {};
+
+TEST_P(AutoplayBudget, ALevelThatNeverComesEndsTheRunWithItsName) {
+    const std::string layout = std::string(BK_SOURCE_DIR) + "/assets/scenes/levelUpMenu.csb";
+    std::ifstream original(layout);
+    nlohmann::json doc = nlohmann::json::parse(original);
+    forNode(doc["root"], "next", GetParam().change);
+    test::PackOverlay pack(std::string(BK_SOURCE_DIR) + "/assets", "scenes/levelUpMenu.csb",
+                           doc.dump());
+
+    test::DataFolder data;
+    const std::string out = data.path() + "/out.txt";
+    const std::string cmd = "timeout -s KILL 60 " + std::string(BK_BINARY) +
+                            " --headless --autoplay --assets " + pack.root() + " --data " +
+                            data.path() + " > " + out + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(WIFEXITED(rc)) << text.str().substr(0, 2000);
+    EXPECT_EQ(WEXITSTATUS(rc), 1) << text.str().substr(0, 2000);
+    EXPECT_NE(text.str().find("autoplay stopped: level 2 did not start within 600 s"),
+              std::string::npos)
+        << text.str().substr(0, 2000);
+    int reports = 0;
+    for (std::size_t at = 0; (at = text.str().find("level 1: ", at)) != std::string::npos; ++at)
+        ++reports;
+    EXPECT_EQ(reports, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoplayBudget,
+                         ::testing::Values(BrokenNext{"MissingPicture",
+                                                      [](nlohmann::json& n) {
+                                                          n["image"] =
+                                                              "ui/levelup/no-such-picture.png";
+                                                      }},
+                                           // A file that is there but is no picture: a sprite
+                                           // of no size, as a download of 0 bytes would give.
+                                           BrokenNext{"NotAPicture",
+                                                      [](nlohmann::json& n) {
+                                                          n["image"] = "scenes/levelUpMenu.csb";
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
