@@ -52,7 +52,11 @@ bool ButtonColumn::touchBegan(Vec2 point, Vec2 gl) {
         goNext();
         return false;
     }
-    if (game::hits(state_.moreGames, game::inParentSpace(state_.moreGames, gl))) openMoreGames();
+    // Once the dialog is up the button is the dialog's, which sees the same touch and opens the
+    // page (once its celebration is over): a second page here would stack on it.
+    if (!state_.dialogOpen &&
+        game::hits(state_.moreGames, game::inParentSpace(state_.moreGames, gl)))
+        openMoreGames();
     if (game::hits(state_.camera, point)) captureScreen();
     return true;
 }
@@ -124,6 +128,7 @@ void ButtonColumn::endOfLevel() {
     if (!dialog.dialog) return;
     state_.moreGames->setVisible(false);
     state_.moreGames = dialog.promotion;
+    state_.dialogOpen = true;
     state_.next->setScale(0.f);
     state_.home->setScale(0.f);
     state_.camera->setScale(0.f);

@@ -17,6 +17,8 @@ class ButtonColumn {
         engine::Node* next = nullptr;
         // The "moreGames.png" sprite; once the level ends, the dialog's promotion node.
         engine::Node* moreGames = nullptr;
+        // The level-complete dialog is up: its more-games button opens the page itself.
+        bool dialogOpen = false;
         engine::Node* camera = nullptr;
         bool promotionLock = false;
     };

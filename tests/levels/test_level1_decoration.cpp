@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "levels/LevelFixture.h"
 #include "progress/LevelUp.h"
+#include "promotion/GamePlay.h"
 
 using namespace engine;
 using test::Level1Test;
@@ -115,6 +116,31 @@ TEST_F(Decoration, TheTickEndsTheLevelAndTheDialogAnswersAfterItsCelebration) {
     while (!d->touchEnabled() && director.getTime() - shown < 5.0) headless::stepFrames(1);
     EXPECT_NEAR(director.getTime() - shown, 1.48,
                 0.07);  // the buttons answer after the celebration
+}
+
+int moreGamesLayersUnder(const Node* n) {
+    int found = dynamic_cast<const GamePlay*>(n) ? 1 : 0;
+    for (const auto& c : n->getChildren()) found += moreGamesLayersUnder(c.get());
+    return found;
+}
+
+// The dialog's more-games button is also the scene's once the level is over, and the dialog
+// never claims a touch: only one of them may open the page.
+TEST_F(Decoration, OneTapOnTheDialogsMoreGamesOpensOneLayer) {
+    for (int k = 0; k < 4; ++k) place(k);
+    tap(centre(level_->tickButton()));
+    wait(2.5);
+    LevelUp* d = dialog();
+    ASSERT_NE(d, nullptr);
+    Node* more = d->findDescendant("moreGames");
+    ASSERT_NE(more, nullptr);
+    ASSERT_FALSE(d->touchEnabled());
+    tap(centre(more));  // during the celebration: nothing
+    EXPECT_EQ(moreGamesLayersUnder(scene_.get()), 0);
+    wait(2.0);
+    ASSERT_TRUE(d->touchEnabled());
+    tap(centre(more));
+    EXPECT_EQ(moreGamesLayersUnder(scene_.get()), 1);
 }
 
 TEST_F(Decoration, ReplayBuildsAFreshLevelOneAndNextGoesToLevelTwo) {
