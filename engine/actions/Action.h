@@ -31,6 +31,10 @@ class Action {
     // Applies the state at this progress (0 = start, 1 = end).
     virtual void update(double progress) = 0;
     virtual bool isDone() const;
+    // Whether the first step after the action is run counts the frame's time. Timed actions
+    // count none (their steps at time 0 run on it); a player whose clock starts elsewhere (a
+    // timeline, at each play) counts it.
+    virtual bool firstStepCountsTime() const { return false; }
     // Stops for good: no further step or callback of this action or its children.
     virtual void stop() { stopped_ = true; }
     bool isStopped() const { return stopped_; }

@@ -9,14 +9,14 @@ namespace engine {
 struct Node::RunningAction {
     ActionPtr action;
     bool removed = false;
-    bool fresh = false;  // run during the current frame: first step in the next one
+    bool started = false;  // has taken its first step, which counts no time
 };
 
 void ActionManager::runAction(Node& node, std::shared_ptr<Action> action) {
     if (!action) return;
     action->startWithTarget(&node);
     node.actions_.push_back(std::make_shared<Node::RunningAction>(
-        Node::RunningAction{std::move(action), false, inFrame_}));
+        Node::RunningAction{std::move(action), false, false}));
     if (!node.registeredForActions_) {
         node.registeredForActions_ = true;
         actionNodes_.push_back(node.weak_from_this());
@@ -38,27 +38,23 @@ void ActionManager::scheduleUpdate(Node& node) {
 }
 
 void ActionManager::tick(double dt) {
-    // Nodes registered during this tick wait for the next one.
-    const std::size_t count = actionNodes_.size();
-    for (std::size_t i = 0; i < count && i < actionNodes_.size(); ++i) {
+    // Sizes are read afresh at every turn: a node that starts running actions during this tick,
+    // and an action a callback runs on the node being stepped, are reached in this tick.
+    for (std::size_t i = 0; i < actionNodes_.size(); ++i) {
         std::shared_ptr<Node> node = actionNodes_[i].lock();
         if (!node || !node->running_ || node->actions_.empty()) continue;
-        batch_.assign(node->actions_.begin(), node->actions_.end());
-        for (auto& ra : batch_) {
+        auto& list = node->actions_;
+        for (std::size_t j = 0; j < list.size(); ++j) {
+            const std::shared_ptr<Node::RunningAction> ra =
+                list[j];  // a callback may clear the list
             if (ra->removed) continue;
-            if (ra->fresh) {
-                ra->fresh = false;
-                continue;
-            }
-            ra->action->step(dt);
-            if (!ra->removed && ra->action->isDone()) {
-                ra->removed = true;
-                auto& list = node->actions_;
-                list.erase(std::remove(list.begin(), list.end(), ra), list.end());
-            }
+            const bool counts = ra->started || ra->action->firstStepCountsTime();
+            ra->started = true;
+            ra->action->step(counts ? dt : 0.0);
+            if (ra->action->isDone()) ra->removed = true;
         }
+        std::erase_if(list, [](const auto& ra) { return ra->removed; });
     }
-    batch_.clear();
     // Drop nodes that are gone or have nothing left to run.
     std::erase_if(actionNodes_, [](const std::weak_ptr<Node>& w) {
         auto n = w.lock();

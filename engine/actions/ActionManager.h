@@ -17,14 +17,13 @@ class ActionManager final : public ActionHost {
     ActionManager& operator=(const ActionManager&) = delete;
 
     // One frame: each registered node in registration order, its actions in the order run.
+    // An action's first step counts no time: its steps at time 0 run then, and a wait of W s
+    // ends on the first frame at which W s have passed since. An action run during a frame
+    // (by input, or by a callback of another action, on any node) takes that first step in the
+    // same frame's tick; one run between frames takes it in the next.
     void tick(double dt);
     // Forget every node (tests, engine reset). Actions stay on their nodes.
     void reset();
-
-    // While a frame is being run, a newly run action starts counting with the next frame: its
-    // time begins when the frame that ran it ends.
-    void setInFrame(bool inFrame) { inFrame_ = inFrame; }
-    bool inFrame() const { return inFrame_; }
 
     void runAction(Node& node, std::shared_ptr<Action> action) override;
     void stopAllActions(Node& node) override;
@@ -33,9 +32,6 @@ class ActionManager final : public ActionHost {
   private:
     std::vector<std::weak_ptr<Node>> actionNodes_;
     std::vector<std::weak_ptr<Node>> updateNodes_;
-    // Reused from frame to frame, so a frame allocates only when something new is run.
-    std::vector<std::shared_ptr<Node::RunningAction>> batch_;
-    bool inFrame_ = false;
 };
 
 }  // namespace engine

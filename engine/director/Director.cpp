@@ -71,7 +71,6 @@ void Director::stepFrame() {
     if (!animating_) return;
     // The clock reads the time this frame reaches, so what happens in it is stamped with it.
     time_ += interval_;
-    actions_.setInFrame(true);
     // The fade advances before anything else, so one started during a frame counts from the
     // next and ends on the frame that completes its duration.
     if (outgoing_) {
@@ -81,7 +80,6 @@ void Director::stepFrame() {
     runMainThreadTasks();
     deliverInput();
     actions_.tick(interval_);
-    actions_.setInFrame(false);
     ++frames_;
 }
 

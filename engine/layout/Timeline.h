@@ -36,6 +36,8 @@ class Timeline : public Action {
     // frame rate while the node is on the running stage. Once: holds the last frame and stops
     // playing. Loop: the frame after the last is the first. An unknown name is logged and
     // ignored. Called before the timeline runs on a node, it takes effect when it starts.
+    // Its clock starts at each play, not when it is run on its node.
+    bool firstStepCountsTime() const override { return true; }
     void play(std::string_view name, bool loop);
     // Applies the frame (clamped to 0..getLastFrame()) and stops advancing.
     void gotoFrameAndPause(int frame);

@@ -114,8 +114,8 @@ TEST_F(Decoration, TheTickEndsTheLevelAndTheDialogAnswersAfterItsCelebration) {
     EXPECT_NEAR(director.getTime() - tapped, 2.0, 0.1);
     const double shown = director.getTime();
     while (!d->touchEnabled() && director.getTime() - shown < 5.0) headless::stepFrames(1);
-    EXPECT_NEAR(director.getTime() - shown, 1.48,
-                0.07);  // the buttons answer after the celebration
+    // The buttons answer after the 1.48 s celebration: on the first frame at which it has passed.
+    EXPECT_NEAR(director.getTime() - shown, 1.5, 1e-6);
 }
 
 int moreGamesLayersUnder(const Node* n) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/events/Events.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ProgressBar.h"
 #include "support/EngineFixture.h"
@@ -27,12 +30,68 @@ TEST_F(Actions, SequenceStepFiresOnTheFrameItsStartIsReached) {
     auto n = onStage();
     std::vector<std::uint64_t> firedAt;
     auto mark = [&] { firedAt.push_back(Director::instance().getFrameCount()); };
-    // 0.1 s is exactly 3 frames; 1 s exactly 30 (accumulated, not multiplied).
-    n->runAction(sequence({delayTime(0.1), callFunc(mark), delayTime(0.9), callFunc(mark),
-                           delayTime(1.0 / 60.0), callFunc(mark)}));
+    // Its first step (frame 0) counts no time; 0.1 s is exactly 3 frames after it, 1 s exactly
+    // 30 (accumulated, not multiplied), and 1/60 s more ends on the frame after.
+    n->runAction(sequence({callFunc(mark), delayTime(0.1), callFunc(mark), delayTime(0.9),
+                           callFunc(mark), delayTime(1.0 / 60.0), callFunc(mark)}));
     frames(40);
-    // The frame counter is bumped after the frame's actions ran: frame k shows as k - 1.
-    EXPECT_EQ(firedAt, (std::vector<std::uint64_t>{2, 29, 30}));
+    // The frame counter is bumped after the frame's actions ran: frame k shows as k.
+    EXPECT_EQ(firedAt, (std::vector<std::uint64_t>{0, 3, 30, 31}));
+}
+
+// Whoever runs a sequence, its steps at time 0 run on its first step, in the frame it is run
+// in (or the next one when run between frames), and a wait lasts what it says: "sound
+// looping; wait 3.333; stop" keeps the sound 100 frames.
+TEST_F(Actions, AWaitLastsWhatItSaysFromTheFrameItsSequenceStarts) {
+    enum class Runner { BetweenFrames, Touch, OwnCallback, OtherNodesCallback };
+    const std::pair<const char*, Runner> cases[] = {
+        {"between frames", Runner::BetweenFrames},
+        {"by a touch handler", Runner::Touch},
+        {"by a callback, on the callback's node", Runner::OwnCallback},
+        {"by a callback, on another node", Runner::OtherNodesCallback},
+    };
+    for (const auto& [who, runner] : cases) {
+        SCOPED_TRACE(who);
+        auto s = stage();
+        auto n = Node::create();
+        auto other = Node::create();
+        s->addChild(n);
+        s->addChild(other);
+        auto& d = Director::instance();
+        std::uint64_t on = 0, off = 0;
+        auto pour = [&] {
+            return sequence({callFunc([&] { on = d.getFrameCount(); }), delayTime(3.333),
+                             callFunc([&] { off = d.getFrameCount(); })});
+        };
+        auto listener = TouchOneByOneListener::create();
+        listener->onTouchBegan = [&](Touch&) {
+            n->runAction(pour());
+            return true;
+        };
+        d.getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+        frames(2);
+        const std::uint64_t frame = d.getFrameCount();  // what follows happens in this frame
+        switch (runner) {
+            case Runner::BetweenFrames:
+                n->runAction(pour());
+                frames(1);
+                break;
+            case Runner::Touch:
+                headless::touch(TouchPhase::Began, {10, 10});  // delivered in frame 2
+                break;
+            case Runner::OwnCallback:
+            case Runner::OtherNodesCallback: {
+                Node* target = runner == Runner::OwnCallback ? n.get() : other.get();
+                n->runAction(callFunc([&pour, target] { target->runAction(pour()); }));
+                frames(1);
+                break;
+            }
+        }
+        frames(120);
+        EXPECT_EQ(on, frame);
+        EXPECT_EQ(off - on, 100u);
+        d.getEventDispatcher().removeAllEventListeners();
+    }
 }
 
 TEST_F(Actions, ThreeThousandSmallFramesDoNotDrift) {
@@ -43,11 +102,11 @@ TEST_F(Actions, ThreeThousandSmallFramesDoNotDrift) {
                                ++fired;
                                at = Director::instance().getFrameCount();
                            })}));
-    frames(2999);
+    frames(3000);
     EXPECT_EQ(fired, 0);
     frames(1);
     EXPECT_EQ(fired, 1);
-    EXPECT_EQ(at, 2999u);
+    EXPECT_EQ(at, 3000u);
 }
 
 TEST_F(Actions, RepeatForeverKeepsItsPeriod) {
@@ -60,7 +119,7 @@ TEST_F(Actions, RepeatForeverKeepsItsPeriod) {
     ASSERT_GE(at.size(), 3u);
     // cycle 6.666 s = 199.98 frames: firing frames stay within one frame of k * 199.98 + 30.
     for (std::size_t k = 0; k < at.size(); ++k)
-        EXPECT_NEAR(static_cast<double>(at[k]), 29 + k * 199.98, 1.0) << k;
+        EXPECT_NEAR(static_cast<double>(at[k]), 30 + k * 199.98, 1.0) << k;
 }
 
 TEST_F(Actions, InterpolationsReachTheirEnd) {
@@ -74,7 +133,7 @@ TEST_F(Actions, InterpolationsReachTheirEnd) {
     frames(8);
     EXPECT_GT(n->getPosition().x, 0.f);
     EXPECT_LT(n->getPosition().x, 100.f);
-    frames(7);
+    frames(8);  // 15 frames after the first step
     EXPECT_EQ(n->getPosition(), Vec2(100, 50));
     EXPECT_EQ(n->getScaleX(), 2.f);
     EXPECT_EQ(n->getOpacity(), 10);
@@ -83,7 +142,7 @@ TEST_F(Actions, InterpolationsReachTheirEnd) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 
     n->runAction(moveBy(0.2, {-10, 5}));
-    frames(6);
+    frames(7);
     EXPECT_EQ(n->getPosition(), Vec2(90, 55));
 }
 
@@ -92,7 +151,7 @@ TEST_F(Actions, ProgressToFillsABar) {
     auto bar = ProgressBar::create(Sprite::create());
     s->addChild(bar);
     bar->runAction(sequence({delayTime(1.0), progressTo(1.0, 100.f)}));
-    frames(45);
+    frames(46);
     EXPECT_NEAR(bar->getPercentage(), 50.f, 4.f);
     frames(15);
     EXPECT_EQ(bar->getPercentage(), 100.f);
@@ -111,7 +170,7 @@ TEST_F(Actions, ProgressToDrivesAnyProgressTarget) {
     auto gauge = std::make_shared<Gauge>();
     s->addChild(gauge);
     gauge->runAction(progressTo(1.0, 80.f));
-    frames(15);
+    frames(16);
     EXPECT_NEAR(gauge->value, 50.f, 0.01f);
     frames(15);
     EXPECT_EQ(gauge->value, 80.f);
@@ -124,6 +183,8 @@ TEST_F(Actions, NodesRunTheirActionsOnTheInstalledHost) {
     n->runAction(moveBy(1.0, {30, 0}));
     Node::setActionHost(&Director::instance().getActionManager());
     frames(30);  // the director steps its own manager, which does not hold this action
+    EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+    local.tick(0.5);  // its first step counts no time
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
     local.tick(0.5);
     EXPECT_EQ(n->getPosition(), Vec2(15, 0));
@@ -148,7 +209,7 @@ TEST_F(Actions, OffStageNodesDoNotAdvance) {
     frames(10);
     EXPECT_EQ(fired, 0);
     s->addChild(n);
-    frames(2);
+    frames(3);  // its first step on stage counts no time; 0.1 s is three frames after it
     EXPECT_EQ(fired, 0);
     frames(1);
     EXPECT_EQ(fired, 1);
@@ -238,7 +299,7 @@ TEST_F(Actions, AOneOffRelativeMoveAddsWhatIsLeftOfItsDeltaToAPlacedNode) {
     auto n = onStage();
     n->setPosition(0, 0);
     n->runAction(moveBy(1.0, {30, -60}));
-    frames(10);  // a third of the way: (10, -20)
+    frames(11);  // a third of the way: (10, -20)
     EXPECT_NEAR(n->getPositionX(), 10.f, 0.01f);
     n->setPosition(500, 500);
     frames(20);

@@ -82,7 +82,9 @@ TEST_F(DirectorTest, BackgroundStopsFramesButNotTheClock) {
     EXPECT_EQ(fired, 0);
     EXPECT_NEAR(d.getTime(), 5.0, 1e-6);
     headless::enterForeground();
-    headless::advance(1.0);
+    headless::advance(0.9);  // its first step, with the frames, counts no time
+    EXPECT_EQ(fired, 0);
+    headless::advance(0.2);
     EXPECT_EQ(fired, 1);
 }
 
