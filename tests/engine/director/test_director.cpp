@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MainThread.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
@@ -103,6 +104,54 @@ TEST_F(DirectorTest, TouchesDuringAFadeAreDropped) {
     EXPECT_EQ(began, 0);
     headless::touch(TouchPhase::Began, {1, 1});
     EXPECT_EQ(began, 1);
+}
+
+// A node that notes each per-frame update it gets.
+class Ticking : public Node {
+  public:
+    explicit Ticking(std::vector<std::string>& log) : log_(log) {}
+    void onEnter() override {
+        Node::onEnter();
+        scheduleUpdate();
+    }
+    void update(double) override { log_.push_back("update"); }
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+// One frame does its parts in a fixed order: the fade, then what other threads posted, then
+// the queued input, then actions and updates. A network answer that arrives with a tap is
+// seen by the game before the tap, and the tap before the frame's animation step.
+TEST_F(DirectorTest, OneFrameRunsTheFadeThenPostedTasksThenInputThenUpdates) {
+    Director& d = Director::instance();
+    d.runWithScene(Scene::create());
+    std::vector<std::string> order;
+    class Arriving : public Scene {
+      public:
+        explicit Arriving(std::vector<std::string>& log) : log_(log) {}
+        void onEnterTransitionDidFinish() override {
+            Scene::onEnterTransitionDidFinish();
+            log_.push_back("fade over");
+        }
+
+      private:
+        std::vector<std::string>& log_;
+    };
+    auto next = std::make_shared<Arriving>(order);
+    auto ticking = std::make_shared<Ticking>(order);
+    next->addChild(ticking);
+    auto l = TouchOneByOneListener::create();
+    l->onTouchBegan = [&](Touch&) { return order.push_back("touch"), true; };
+    d.getEventDispatcher().addEventListenerWithSceneGraphPriority(l, next.get());
+    d.replaceScene(next, 0.5);
+    frames(14);  // one frame short of the fade's end
+    order.clear();
+
+    d.queueTouch(TouchPhase::Began, 0, {1, 1});
+    postToMainThread([&] { order.push_back("posted task"); });
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"fade over", "posted task", "touch", "update"}));
 }
 
 TEST_F(DirectorTest, ViewPointsMapOntoTheDesignAreaWithExactFit) {
