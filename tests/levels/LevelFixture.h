@@ -66,7 +66,22 @@ class Level1Test : public GameTest {
         move(centre(offer.target));
     }
 
+    // A level made of the given tables (level 1's, changed by the test) on a scene of its own,
+    // running once its fade is over; its story does not start by itself.
+    CleaningLevel* startVariant(LevelSpec spec) {
+        spec.intro = nullptr;
+        variantScene_ = engine::Scene::createWithPhysics();
+        variantScene_->setName("variant");
+        auto layer = std::make_shared<CleaningLevel>(std::move(spec));
+        if (!layer->init(variantScene_->getPhysicsWorld())) return nullptr;
+        variantScene_->addChild(layer);
+        engine::Director::instance().replaceScene(variantScene_, 0.5);
+        wait(1.0);
+        return layer.get();
+    }
+
     std::shared_ptr<engine::Scene> scene_;
+    std::shared_ptr<engine::Scene> variantScene_;
     GamePlaySceneCleaning* level_ = nullptr;
     LoopsPlaying* audio_ = nullptr;
 };

@@ -88,6 +88,26 @@ TEST_F(Decoration, TheArrowsTurnPagesOnlyWhileThePickerIsShown) {
     EXPECT_EQ(shownPage(level_->picker()), (std::vector<int>{0, 1, 2}));
 }
 
+// The arrows go round: "down" on the first page shows the last, "up" on the last the first.
+TEST_F(Decoration, TheArrowsGoRoundFromEitherEnd) {
+    struct Turn {
+        const char* arrow;
+        std::vector<int> shown;  // the tags on the page it leads to
+    };
+    // Two pages of three: 0..2 and 3..5.
+    const Turn turns[] = {{"down", {3, 4, 5}},
+                          {"up", {0, 1, 2}},
+                          {"up", {3, 4, 5}},
+                          {"up", {0, 1, 2}},
+                          {"down", {3, 4, 5}}};
+    tap(centre(level_->categoryButton(2)));
+    ASSERT_EQ(shownPage(level_->picker()), (std::vector<int>{0, 1, 2}));
+    for (const Turn& t : turns) {
+        tap(centre(level_->picker()->getChildByName(t.arrow)));
+        EXPECT_EQ(shownPage(level_->picker()), t.shown) << t.arrow;
+    }
+}
+
 TEST_F(Decoration, APictureDroppedAwayFromItsPlaceFliesBackAndTheCategoryStaysOpen) {
     tap(centre(level_->categoryButton(1)));
     Node* choice = nullptr;

@@ -89,6 +89,37 @@ TEST_F(Returns, OnlyTheCurrentItemCanBePickedAndAPileOffTargetGoesBackToItsOwnSt
     EXPECT_TRUE(level_->isItemPickable(L::DustPiles, 1));
 }
 
+// A family marked to show on pick brings its hidden item into view when it is taken; the
+// others leave visibility to the timeline. The dust piles have no visibility in the timeline,
+// so the mark alone decides.
+TEST_F(Returns, PickingShowsAHiddenItemOnlyInFamiliesMarkedSo) {
+    struct Pick {
+        const char* name;
+        int family;
+        bool marked;
+    };
+    const Pick picks[] = {{"dust pile marked", L::DustPiles, true},
+                          {"dust pile unmarked", L::DustPiles, false}};
+    // The basket's items are marked in every room's shared start.
+    EXPECT_TRUE(level_->definition().families[L::BasketItems].showOnPick);
+    const LevelSpec levelOne = level_->definition();  // level 1 leaves the stage below
+    for (const Pick& p : picks) {
+        LevelSpec spec = levelOne;
+        spec.families[p.family].showOnPick = p.marked;
+        CleaningLevel* level = startVariant(spec);
+        ASSERT_NE(level, nullptr) << p.name;
+        level->storeStartPositions(p.family);
+        level->setItemPickable(p.family, 0, true);
+        Node* item = level->itemNode(p.family, 0);
+        item->setVisible(false);
+        down(centre(item));
+        EXPECT_EQ(item->isVisible(), p.marked) << p.name;
+        move({480, 300});
+        EXPECT_EQ(item->getPosition(), Vec2(480, 300)) << p.name << " was not taken";
+        up({480, 300});
+    }
+}
+
 TEST_F(Returns, AMixerReleasedOffTheCrackGoesBackIntoTheBowl) {
     level_->setToolPickable(L::Mixer, true);
     Node* mixer1 = level_->node("mixer1");
