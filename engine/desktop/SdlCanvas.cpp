@@ -15,6 +15,7 @@ namespace {
 // texture, so it is tried once and then drawn as a missing picture.
 struct GpuTexture {
     SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every pixel solid: drawn at full opacity it needs no blending
     std::weak_ptr<int> owner;
     GpuTexture() = default;
     GpuTexture(const GpuTexture&) = delete;
@@ -25,31 +26,44 @@ struct GpuTexture {
 };
 
 constexpr int kLabelPointSize = 16;
+// The user data of a texture whose every pixel is solid.
+int kOpaqueMark = 0;
 constexpr Color3B kMissingFill{120, 60, 140};
 // Around the design area when the window's shape is not the design's: dark, but not the
 // game's own black, so the edge of the picture can be seen.
 constexpr Color3B kBorder{22, 22, 28};
 
-// Whether no pixel of `s` would show: every alpha is 0. Pictures without an alpha channel,
-// palette or colour key are opaque.
-bool allTransparent(SDL_Surface* s) {
+enum class Coverage { Transparent, Mixed, Opaque };
+
+// Whether every pixel of `s` has alpha 0 (nothing would show), every one alpha 255 (nothing
+// behind it shows through), or neither. Pictures without an alpha channel, palette or colour
+// key are opaque.
+Coverage coverageOf(SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
-    if (f->Amask == 0 && !f->palette && SDL_HasColorKey(s) != SDL_TRUE) return false;
+    if (f->Amask == 0 && !f->palette && SDL_HasColorKey(s) != SDL_TRUE) return Coverage::Opaque;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    bool clear = true;
+    if (!rgba) return Coverage::Mixed;
+    bool clear = true, solid = true;
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h && clear; ++y) {
+    for (int y = 0; y < rgba->h && (clear || solid); ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            if (row[x * 4 + 3] != 0) {
-                clear = false;
-                break;
-            }
+        for (int x = 0; x < rgba->w; ++x) {
+            const Uint8 a = row[x * 4 + 3];
+            clear = clear && a == 0;
+            solid = solid && a == 255;
+        }
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return clear;
+    return clear ? Coverage::Transparent : solid ? Coverage::Opaque : Coverage::Mixed;
+}
+
+// A solid picture at full opacity covers what is under it: a plain copy, without reading the
+// pixels behind it (software renderers pay for every blended pixel). The mode is a property
+// of the texture, so it is set for every draw.
+void useBlending(SDL_Texture* texture, Uint8 alpha) {
+    const bool solid = alpha == 255 && SDL_GetTextureUserData(texture) == &kOpaqueMark;
+    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 SDL_Color vertexColor(Color3B c, float opacity) {
@@ -91,6 +105,7 @@ void SdlCanvas::beginFrame(const Viewport& v) {
     // y flips: design space has its origin bottom left, the output top left.
     view_ = {sx, 0.f, 0.f, -sy, v.x, v.y + v.height};
     quads_ = 0;
+    drawn_.clear();
     const SDL_Rect inside{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                           static_cast<int>(v.height)};
     clipped_ = inside.x > 0 || inside.y > 0 || inside.w < w || inside.h < h;
@@ -117,14 +132,19 @@ SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
     auto made = std::make_shared<GpuTexture>();
     made->owner = life_;
     if (SDL_Surface* pixels = IMG_Load(texture.path.c_str())) {
-        if (allTransparent(pixels))
+        const Coverage coverage = coverageOf(pixels);
+        if (coverage == Coverage::Transparent)
             const_cast<Texture&>(texture).fullyTransparent = true;
         else
             made->texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        made->opaque = coverage == Coverage::Opaque;
         SDL_FreeSurface(pixels);
     }
     if (made->texture) {
         SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
+        texturePaths_[made->texture] = texture.path;
+        // Kept on the texture itself, so the mark goes with it.
+        if (made->opaque) SDL_SetTextureUserData(made->texture, &kOpaqueMark);
     } else if (!texture.fullyTransparent) {
         log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), IMG_GetError());
     }
@@ -149,6 +169,12 @@ void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect&
         if (!texture) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer_, &dst);
+            if (recording_) {
+                DrawnQuad q;
+                q.dst[0] = dst.x, q.dst[1] = dst.y, q.dst[2] = dst.w, q.dst[3] = dst.h;
+                q.rgba[0] = c.r, q.rgba[1] = c.g, q.rgba[2] = c.b, q.rgba[3] = c.a;
+                drawn_.push_back(q);
+            }
             return;
         }
         int w = 0, h = 0;
@@ -162,8 +188,18 @@ void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect&
             (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y < b.y ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
+        useBlending(texture, c.a);
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
+        if (recording_) {
+            DrawnQuad q;
+            q.image = texturePaths_[texture];
+            q.src[0] = src.x, q.src[1] = src.y, q.src[2] = src.w, q.src[3] = src.h;
+            q.dst[0] = dst.x, q.dst[1] = dst.y, q.dst[2] = dst.w, q.dst[3] = dst.h;
+            q.flip = flip;
+            q.rgba[0] = c.r, q.rgba[1] = c.g, q.rgba[2] = c.b, q.rgba[3] = c.a;
+            drawn_.push_back(q);
+        }
         return;
     }
     // uv has v pointing down the image, so the quad's top edge (max y) takes v = uv.minY.
@@ -179,7 +215,19 @@ void SdlCanvas::quad(SDL_Texture* texture, const AffineTransform& m, const Rect&
         v[i] = {{p.x, p.y}, c, tex[i]};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture) useBlending(texture, c.a);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    if (recording_) {
+        DrawnQuad q;
+        q.image = texture ? texturePaths_[texture] : std::string();
+        q.turned = true;
+        for (int i = 0; i < 4; ++i) {
+            q.corners[2 * i] = v[i].position.x, q.corners[2 * i + 1] = v[i].position.y;
+            q.uv[2 * i] = v[i].tex_coord.x, q.uv[2 * i + 1] = v[i].tex_coord.y;
+        }
+        q.rgba[0] = c.r, q.rgba[1] = c.g, q.rgba[2] = c.b, q.rgba[3] = c.a;
+        drawn_.push_back(q);
+    }
 }
 
 void SdlCanvas::drawImage(const Texture* texture, const std::string& name,

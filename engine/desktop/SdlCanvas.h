@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/desktop/DesktopApp.h"
 #include "engine/desktop/Viewport.h"
 #include "engine/scene/Canvas.h"
 
@@ -41,6 +43,9 @@ class SdlCanvas final : public Canvas {
     SDL_Renderer* renderer() const { return renderer_; }
     // Quads sent to the renderer since beginFrame (the measured run reports it).
     std::size_t quadsThisFrame() const { return quads_; }
+    // With recording on, the quads themselves since beginFrame.
+    void recordQuads(bool on) { recording_ = on; }
+    const std::vector<DrawnQuad>& drawnThisFrame() const { return drawn_; }
 
   private:
     struct Label {
@@ -67,6 +72,9 @@ class SdlCanvas final : public Canvas {
     // renderer) is gone, a texture released later must not be destroyed again.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     std::unordered_map<std::string, Label> labels_;
+    bool recording_ = false;
+    std::vector<DrawnQuad> drawn_;
+    std::unordered_map<const SDL_Texture*, std::string> texturePaths_;  // for recording
 };
 
 }  // namespace engine::desktop

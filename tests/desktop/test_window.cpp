@@ -421,6 +421,8 @@ TEST_F(Window, WhatCannotBeSeenIsNotDrawnAndThePictureStaysTheSame) {
     ASSERT_TRUE(with.loaded() && without.loaded());
     EXPECT_TRUE(samePicture(with, without));
     EXPECT_TRUE(near(with.at(120, 240), {255, 0, 0}, 4)) << "the cover hides nothing";
+    EXPECT_TRUE(near(with.at(360, 80), {0, 0, 0}, 4))
+        << "the faint picture is blended, not copied: only a trace of its white shows";
     EXPECT_EQ(quadsWithout, 2u) << "the red picture and the faint one";
     EXPECT_EQ(quadsWith, quadsWithout) << "nothing sent for the cover or the opacity-0 nodes";
     EXPECT_TRUE(TextureCache::instance().get("cover.png")->fullyTransparent);
