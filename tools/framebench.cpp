@@ -32,8 +32,8 @@ const char* kUsage =
     "                             [--size WxH] [--driver NAME] [--image FILE]\n"
     "  Draws level 1 with the asset pack (--level1; default pack: the source tree's), or N\n"
     "  sprites (default 400), for N frames (default 300) through the desktop backend, then\n"
-    "  the same number of textured quads in a bare SDL loop, and prints the median and\n"
-    "  99th-percentile frame times and their ratio.\n";
+    "  in a bare SDL loop level 1's last frame quad for quad, or as many textured quads as\n"
+    "  the sprites, and prints the median and 99th-percentile frame times and their ratio.\n";
 
 // A 64 x 64 picture with a soft edge, so blending does real work.
 bool writeSpriteImage(const std::string& path) {
@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     int sprites = 400, frames = 300;
     desktop::DesktopOptions options;
     options.title = "brightkeep frame bench";
+    options.recordQuads = true;
     std::string image, assets = BRIGHTKEEP_ASSETS;
     bool level1 = false;
     for (int i = 1; i < argc; ++i) {
@@ -166,9 +167,13 @@ int main(int argc, char** argv) {
             desktop::measureScene(options, warmUp, frames, [&] { spriteScene(image, sprites); });
     }
     const std::size_t nodesDrawn = desktop::lastFrameInfo().nodes;
+    const std::vector<desktop::DrawnQuad> lastFrame = desktop::lastFrameInfo().drawn;
     Director::instance().reset();
+    // Level 1 is compared with a bare loop of its own last frame's quads, the sprites with
+    // as many copies of one picture.
     const auto bare =
-        desktop::measureBareQuads(options, image, engineRun.quadsPerFrame, warmUp, frames);
+        level1 ? desktop::measureBareReplay(options, lastFrame, warmUp, frames)
+               : desktop::measureBareQuads(options, image, engineRun.quadsPerFrame, warmUp, frames);
     fs::remove_all(dir);
 
     if (level1)

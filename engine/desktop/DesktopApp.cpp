@@ -110,6 +110,7 @@ class Session {
           renderer_(renderer),
           canvas_(renderer, options.fontPath) {
         input_.setStretch(options.stretch);
+        canvas_.recordQuads(options.recordQuads);
         // Without placeholders nothing covers the game, so nothing takes its touches.
         if (options.adPlaceholders)
             input_.setOverlay({[] {
@@ -187,6 +188,7 @@ class Session {
         stage_.draw(canvas_, view, options_.adPlaceholders ? desktopHost() : nullptr);
         g_lastFrame.nodes = stage_.nodesDrawn();
         g_lastFrame.quads = canvas_.quadsThisFrame();
+        if (options_.recordQuads) g_lastFrame.drawn = canvas_.drawnThisFrame();
         if (auto* capture = dynamic_cast<DesktopScreenCapture*>(platform().screenCapture.get()))
             capture->serve(renderer_);
         SDL_RenderPresent(renderer_);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine::desktop {
 
@@ -40,6 +41,8 @@ struct DesktopOptions {
     bool unpaced = false;
     // Called after each frame has been drawn and shown.
     std::function<void()> afterFrame;
+    // Keep the last frame's quads in lastFrameInfo().drawn (measured runs).
+    bool recordQuads = false;
 };
 
 // Opens the window, installs the desktop ports into engine::platform() (audio, screen capture,
@@ -52,11 +55,27 @@ struct DesktopOptions {
 // On return the audio and capture ports are back to their silent stand-ins.
 int run(const DesktopOptions& options, const std::function<void()>& startGame);
 
+// One quad as the canvas sent it to the renderer, in output pixels: what a bare loop needs
+// to draw the same frame without the engine.
+struct DrawnQuad {
+    std::string image;  // the picture's file; empty for a plain box
+    bool turned = false;
+    // Unturned: the picture's source rectangle (pixels) and the output rectangle.
+    int src[4] = {};
+    float dst[4] = {};
+    int flip = 0;  // SDL's flip bits
+    // Turned: the four corners in output pixels and in picture coordinates (0..1).
+    float corners[8] = {};
+    float uv[8] = {};
+    unsigned char rgba[4] = {};
+};
+
 // What the last frame drawn by run() held (measured runs report it).
 struct FrameInfo {
-    std::size_t nodes = 0;  // nodes in the draw list
-    std::size_t quads = 0;  // quads sent to the renderer
-    std::string renderer;   // SDL's name for the render driver in use
+    std::size_t nodes = 0;         // nodes in the draw list
+    std::size_t quads = 0;         // quads sent to the renderer
+    std::string renderer;          // SDL's name for the render driver in use
+    std::vector<DrawnQuad> drawn;  // the quads themselves, with DesktopOptions::recordQuads
 };
 const FrameInfo& lastFrameInfo();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -107,6 +108,84 @@ FrameStats measureBareQuads(const DesktopOptions& options, const std::string& im
     }
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return stats;
+}
+
+FrameStats measureBareReplay(const DesktopOptions& options, const std::vector<DrawnQuad>& quads,
+                             int warmUp, int frames) {
+    FrameStats stats;
+    stats.quadsPerFrame = quads.size();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("FRAMEBENCH: no video: %s", SDL_GetError());
+        return stats;
+    }
+    if (!options.renderDriver.empty())
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window =
+        SDL_CreateWindow("bare SDL loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log("FRAMEBENCH: no window for the bare loop: %s", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return stats;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) stats.renderer = info.name;
+    std::map<std::string, SDL_Texture*> textures;
+    std::vector<SDL_Texture*> byQuad;
+    for (const auto& q : quads) {
+        SDL_Texture*& t = textures[q.image];
+        if (!t && !q.image.empty()) t = IMG_LoadTexture(renderer, q.image.c_str());
+        byQuad.push_back(t);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    double last = nowMs();
+    for (int f = 0; f < warmUp + frames; ++f) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const DrawnQuad& q = quads[i];
+            SDL_Texture* t = byQuad[i];
+            if (q.turned) {
+                SDL_Vertex v[4];
+                for (int k = 0; k < 4; ++k)
+                    v[k] = {{q.corners[2 * k], q.corners[2 * k + 1]},
+                            {q.rgba[0], q.rgba[1], q.rgba[2], q.rgba[3]},
+                            {q.uv[2 * k], q.uv[2 * k + 1]}};
+                static const int indices[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(renderer, t, v, 4, indices, 6);
+                continue;
+            }
+            const SDL_FRect dst{q.dst[0], q.dst[1], q.dst[2], q.dst[3]};
+            if (!t) {
+                SDL_SetRenderDrawColor(renderer, q.rgba[0], q.rgba[1], q.rgba[2], q.rgba[3]);
+                SDL_RenderFillRectF(renderer, &dst);
+                continue;
+            }
+            const SDL_Rect src{q.src[0], q.src[1], q.src[2], q.src[3]};
+            SDL_SetTextureColorMod(t, q.rgba[0], q.rgba[1], q.rgba[2]);
+            SDL_SetTextureAlphaMod(t, q.rgba[3]);
+            SDL_RenderCopyExF(renderer, t, &src, &dst, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(q.flip));
+        }
+        SDL_RenderPresent(renderer);
+        const double t = nowMs();
+        if (f >= warmUp) stats.frameMs.push_back(t - last);
+        last = t;
+    }
+    for (auto& [image, t] : textures)
+        if (t) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return stats;
 }

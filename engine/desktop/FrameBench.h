@@ -1,5 +1,6 @@
 // Frame-time measurement: a scene shown through the desktop backend, and a bare SDL loop
-// drawing the same number of textured quads, for comparison. Free of SDL types.
+// drawing the same number of textured quads, or the very quads of the scene's last frame,
+// for comparison. Free of SDL types.
 #pragma once
 
 #include <cstddef>
@@ -29,5 +30,11 @@ FrameStats measureScene(DesktopOptions options, int warmUp, int frames,
 // over the window) per frame with nothing else: what the renderer costs without the engine.
 FrameStats measureBareQuads(const DesktopOptions& options, const std::string& imagePath,
                             std::size_t quads, int warmUp, int frames);
+
+// A window of the same size drawing exactly `quads` (a frame the engine drew, recorded with
+// DesktopOptions::recordQuads) each frame with plain SDL calls: the pictures loaded as SDL
+// loads them, one call a quad, nothing else.
+FrameStats measureBareReplay(const DesktopOptions& options, const std::vector<DrawnQuad>& quads,
+                             int warmUp, int frames);
 
 }  // namespace engine::desktop
