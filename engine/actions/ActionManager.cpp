@@ -25,10 +25,12 @@ void ActionManager::runAction(Node& node, std::shared_ptr<Action> action) {
 
 void ActionManager::stopAllActions(Node& node) {
     for (auto& ra : node.actions_) {
+        if (ra->removed) continue;  // finished earlier in this node's turn: nothing to stop
         ra->removed = true;
         ra->action->stop();
     }
     node.actions_.clear();
+    node.finishedActions_ = 0;
 }
 
 void ActionManager::scheduleUpdate(Node& node) {
@@ -51,9 +53,15 @@ void ActionManager::tick(double dt) {
             const bool counts = ra->started || ra->action->firstStepCountsTime();
             ra->started = true;
             ra->action->step(counts ? dt : 0.0);
-            if (ra->action->isDone()) ra->removed = true;
+            // Finished ones leave the list together after this node's turn, in one pass, so K
+            // actions ending in one frame cost K, not K squared; until then they are not counted.
+            if (!ra->removed && ra->action->isDone()) {
+                ra->removed = true;
+                ++node->finishedActions_;
+            }
         }
         std::erase_if(list, [](const auto& ra) { return ra->removed; });
+        node->finishedActions_ = 0;
     }
     // Drop nodes that are gone or have nothing left to run.
     std::erase_if(actionNodes_, [](const std::weak_ptr<Node>& w) {

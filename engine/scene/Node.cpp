@@ -242,7 +242,7 @@ void Node::stopAllActions() {
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return actions_.size();
+    return actions_.size() - finishedActions_;
 }
 
 void Node::scheduleUpdate() {

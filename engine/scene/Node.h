@@ -167,6 +167,7 @@ class Node : public std::enable_shared_from_this<Node> {
     // Kept here for the action host, which alone knows what a running action holds.
     struct RunningAction;
     std::vector<std::shared_ptr<RunningAction>> actions_;
+    std::size_t finishedActions_ = 0;  // ended in the turn being stepped, not yet taken out
     bool registeredForActions_ = false;
     bool registeredForUpdate_ = false;
     std::uint32_t drawRank_ = 0;  // position in drawing order, numbered by the dispatcher

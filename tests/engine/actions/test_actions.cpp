@@ -233,6 +233,28 @@ TEST_F(Actions, StoppingOrRemovingFromItsOwnCallbackIsSafe) {
     EXPECT_EQ(s->getChildren().size(), 1u);
 }
 
+// Actions that end in the same frame leave their node together, at the end of its turn; until
+// then, what a later action's callback sees is as if each had left the moment it ended.
+TEST_F(Actions, ActionsEndingInOneFrameAreGoneForTheCallbacksAfterThem) {
+    auto n = onStage();
+    std::vector<std::size_t> seen;
+    const auto count = [&] { seen.push_back(n->getNumberOfRunningActions()); };
+    const ActionPtr waits[] = {delayTime(0.1), delayTime(0.1)};
+    for (const auto& w : waits) n->runAction(w);
+    n->runAction(sequence({delayTime(0.1), callFunc(count)}));
+    n->runAction(sequence({delayTime(0.1), callFunc([&] {
+                               count();
+                               n->stopAllActions();  // the two waits ended: nothing to stop
+                               count();
+                           })}));
+    frames(4);
+    EXPECT_EQ(seen, (std::vector<std::size_t>{2u, 1u, 0u}));
+    for (const auto& w : waits) EXPECT_FALSE(w->isStopped());
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    n->runAction(delayTime(0.1));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(Actions, EasedRepeatStaysWithinItsSwing) {
     auto n = onStage();
     n->setPosition(100, 100);
