@@ -172,7 +172,7 @@ TEST_F(Level3Rules, TheShowerFliesHomeAndItsRubFadesTheGlassDirt) {
     EXPECT_GT(run().timeOf("effect", {{"file", "sounds/tool/spray.mp3"}, {"loop", true}}), 0.0);
 }
 
-TEST_F(Level3Rules, ADoubleTapSewsOnceToTheSoundOfTheNeedle) {
+TEST_F(Level3Rules, ADoubleTapSewsOnceWithTheNeedleHeardForItsTime) {
     int starts = 0;
     double sewn = -1.0;
     for (const auto& e : run().all("anim")) {
@@ -187,8 +187,9 @@ TEST_F(Level3Rules, ADoubleTapSewsOnceToTheSoundOfTheNeedle) {
     ASSERT_FALSE(sound.is_null());
     const double heard = sound["t"].get<double>();
     EXPECT_NEAR(heard, sewn, 0.0005);
+    // 4.36666 s is 131 frames at 30 a second: the sound stops on that frame.
     const double stopped = run().timeOf("stop_effects", json::object(), heard + 0.0005);
-    ASSERT_GT(stopped, heard);
+    EXPECT_NEAR(stopped - heard, 131 * kFrame, 0.0015);
     // The tap that armed it made the selection sound; the second made none.
     int selections = 0;
     for (const auto& e : run().all("effect")) {
