@@ -1,0 +1,121 @@
+// What the fuzz targets do with one input, shared with the regression test that replays the
+// kept inputs in every build (tests/engine/fuzz/test_fuzz_regressions.cpp). A broken promise
+// (more particles than the bound, an error count that does not add up) aborts.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/director/Director.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/layout/Layout.h"
+#include "engine/layout/Timeline.h"
+#include "engine/platform/Platform.h"
+#include "engine/runner/ScriptRunner.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
+
+namespace fuzz {
+
+// A clean stage for one input, as the engine tests set it up.
+inline std::shared_ptr<engine::Scene> freshStage(double frameSeconds = 1.0 / 30.0) {
+    auto& d = engine::Director::instance();
+    d.reset();
+    d.setAnimationInterval(frameSeconds);
+    d.setDesignResolution({960.f, 640.f}, engine::ResolutionPolicy::ExactFit);
+    engine::resetPlatform();
+    engine::TextureCache::instance().removeAllTextures();
+    auto scene = engine::Scene::create();
+    d.runWithScene(scene);
+    return scene;
+}
+
+// The input as a layout file "f.csb" in `folder` (the asset root): its node tree is built and
+// put on the stage, its timeline run, every animation played (the first 16) and a few frames
+// stepped, then a jump past the end.
+inline void layoutFile(std::string_view input, const std::string& folder) {
+    auto scene = freshStage();
+    engine::FileUtils::instance().setAssetRoot(folder);
+    engine::clearLayoutCache();
+    std::ofstream(folder + "/f.csb", std::ios::binary | std::ios::trunc)
+        .write(input.data(), static_cast<std::streamsize>(input.size()));
+    auto root = engine::loadLayout("f.csb");
+    if (!root) std::abort();  // a broken file gives an empty node, never none
+    scene->addChild(root);
+    auto timeline = engine::loadTimeline("f.csb");
+    root->runAction(timeline);
+    engine::headless::stepFrames(2);
+    int played = 0;
+    for (const auto& animation : timeline->getAnimations()) {
+        if (++played > 16) break;
+        timeline->play(animation.name, played % 2 == 0);
+        engine::headless::stepFrames(3);
+    }
+    timeline->gotoFrameAndPause(INT_MAX);
+    engine::headless::stepFrames(1);
+    engine::Director::instance().reset();
+    engine::clearLayoutCache();
+}
+
+// The input as a particle file's text: read, built and run for a second, within the bounds.
+inline void particleFile(std::string_view input) {
+    auto scene = freshStage();
+    std::string problem;
+    const auto settings = engine::ParticleSettings::fromPlist(input, &problem);
+    if (settings.maxParticles < 1 ||
+        settings.maxParticles > engine::ParticleSettings::kMaxParticles)
+        std::abort();
+    auto emitter = engine::ParticleSystem::create(settings);
+    scene->addChild(emitter);
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::size_t before = emitter->particleCount();
+        engine::headless::stepFrames(1);
+        const std::size_t now = emitter->particleCount();
+        if (now > static_cast<std::size_t>(settings.maxParticles) ||
+            now > before + engine::ParticleSettings::kMaxEmittedPerUpdate)
+            std::abort();
+    }
+    engine::Director::instance().reset();
+}
+
+// The input as a script, run against a stage with one named node. Frames last an hour of
+// game time so that the longest wait is a couple of dozen frames; "frames" lines asking for
+// more than a thousand are left out, since only their length differs.
+inline void script(std::string_view input) {
+    auto scene = freshStage(3600.0);
+    auto button = engine::Node::create();
+    button->setName("btn");
+    button->setContentSize({50.f, 50.f});
+    button->setPosition(100.f, 100.f);
+    scene->addChild(button);
+
+    std::string kept;
+    std::istringstream lines{std::string(input)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string command, count;
+        words >> command >> count;
+        if (command == "frames" && count.size() > 3) continue;
+        kept += line + "\n";
+    }
+    std::ostringstream trace;
+    engine::trace::openStream(&trace);
+    engine::ScriptRunner runner;
+    std::istringstream in(kept);
+    const bool ok = runner.run(in);
+    engine::trace::openStream(nullptr);
+    if (ok != (runner.errorCount() == 0)) std::abort();
+    engine::Director::instance().reset();
+}
+
+}  // namespace fuzz
