@@ -55,6 +55,7 @@ TEST(Screenshots, EachScreenIsItsOwnRealPicture) {
     const std::vector<Shot> shots = {
         {"menu", "wait 7\n"},
         {"level1", "tap @playBtn\nwait 3.5\ntap @select1\nwait 3\n"},
+        {"level3", "tap @home\nwait 3\ntap @select3\nwait 3\n"},
         {"level4", "tap @home\nwait 3\ntap @select4\nwait 3\n"},
     };
     std::string script;
@@ -63,7 +64,8 @@ TEST(Screenshots, EachScreenIsItsOwnRealPicture) {
     auto run = test::runGame(script, data.path());
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.all("screenshot").size(), shots.size());
-    for (const char* scene : {"GamePlaySceneCleaning", "GamePlaySceneCleaning4"})
+    for (const char* scene :
+         {"GamePlaySceneCleaning", "GamePlaySceneCleaning3", "GamePlaySceneCleaning4"})
         EXPECT_FALSE(run.first("scene", {{"name", scene}}).is_null()) << scene;
 
     std::vector<Picture> pictures;

@@ -242,8 +242,12 @@ class Level3:
                         speed=160, speed_variance=40, angle=0, angle_variance=20, start_size=14, finish_size=6)
         files = {"dustParticle": dust, "waterBubbles": bubbles, "spiderParticle": sparkle, "bubblesTable": bubbles}
 
+        # A drop spot lies under its picture, so a placed picture covers the spot's label.
+        spot = {n: sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0)
+                for k, (n, at) in enumerate(self.DECO.items())}
         furniture = [
             sprite("room", p["room"], (480, 320)),
+            spot["deco1"],
             sprite("deco1", p["deco0_1"], self.DECO["deco1"], visible=False),
             sprite("roomDoor", p["door"], self.DOOR),
             nested("curtains", "level3_curtains.csb", self.CURTAINS),
@@ -251,6 +255,7 @@ class Level3:
             sprite("roomShelf", p["shelf"], self.SHELF),
             sprite("roomDesk", p["desk"], self.DESK),
             sprite("roomBed", p["bed_torn"], self.BED),
+            spot["deco3"],
             sprite("deco3", p["deco2_1"], self.DECO["deco3"], visible=False),
             sprite("roomVase", p["vase_broken"], self.VASE),
         ]
@@ -258,7 +263,7 @@ class Level3:
                               "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         dirt += [particles(n, files[n], self.DIRT[d]) for n, d in self.PARTICLES.items()]
         spots = [sprite(n, p[f"itemP{n[-1]}Spot"], at, opacity=0) for n, at in self.SHADOWS.items()]
-        things = [sprite(n, p[n], at) for n, at in self.PIECES.items()]
+        things = [spot["itemP3"]] + [sprite(n, p[n], at) for n, at in self.PIECES.items()]
         basket = [sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1]), children=[
             sprite("basketPart", p["basketPart"], (85, 15))])]
         basket += [sprite(n, p[n], at) for n, at in self.ITEMS.items()]
@@ -295,8 +300,7 @@ class Level3:
         for pieces in (self.MIRROR_PIECES, self.VASE_PIECES):
             close_up_things += [sprite(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
 
-        deco = [sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0) for k, at in enumerate(self.DECO.values())]
-        deco += [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.DECO.values())]
+        deco = [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.DECO.values())]
         deco.append(sprite("gridButtons", p["gridButtons"], (500, self.BUTTON_OFF_Y)))
         deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, self.BUTTON_OFF_Y), children=[
             sprite("item", p[f"btnIcon{k}"], (55, 40))]) for k, x in enumerate(self.BUTTON_X)]
