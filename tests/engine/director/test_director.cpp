@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/MainThread.h"
@@ -152,6 +154,56 @@ TEST_F(DirectorTest, OneFrameRunsTheFadeThenPostedTasksThenInputThenUpdates) {
     postToMainThread([&] { order.push_back("posted task"); });
     frames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"fade over", "posted task", "touch", "update"}));
+}
+
+// A 0.5 s fade lasts 15 frames whoever asks for it: between frames, from a touch handler, or
+// from an action's callback. It counts from the frame after the one it was asked in, so the
+// new scene hears that it has arrived on the 15th frame after that one.
+TEST_F(DirectorTest, AFadeLastsFifteenFramesWhoeverStartsIt) {
+    enum class Asker { BetweenFrames, Touch, Callback };
+    const std::pair<const char*, Asker> cases[] = {{"between frames", Asker::BetweenFrames},
+                                                   {"by a touch handler", Asker::Touch},
+                                                   {"by an action's callback", Asker::Callback}};
+    for (const auto& [who, asker] : cases) {
+        SCOPED_TRACE(who);
+        g_events.clear();
+        Director& d = Director::instance();
+        auto first = std::make_shared<RecordingScene>("a");
+        d.runWithScene(first);
+        frames(2);
+        bool asked = false;
+        auto ask = [&] {
+            asked = true;
+            d.replaceScene(std::make_shared<RecordingScene>("b"), 0.5);
+        };
+        auto l = TouchOneByOneListener::create();
+        l->onTouchBegan = [&](Touch&) { return ask(), true; };
+        d.getEventDispatcher().addEventListenerWithFixedPriority(l, 1);
+        switch (asker) {  // the frame asking for it, if any, has run when this is done
+            case Asker::BetweenFrames:
+                ask();
+                break;
+            case Asker::Touch:
+                headless::touch(TouchPhase::Began, {1, 1});
+                break;
+            case Asker::Callback:
+                first->runAction(callFunc(ask));
+                frames(1);
+                break;
+        }
+        ASSERT_TRUE(asked);
+        const auto arrived = [] {
+            return std::any_of(g_events.begin(), g_events.end(),
+                               [](const std::string& e) { return e.rfind("b:finished", 0) == 0; });
+        };
+        int after = 0;
+        while (!arrived() && after < 30) {
+            frames(1);
+            ++after;
+        }
+        EXPECT_EQ(after, 15) << ::testing::PrintToString(g_events);
+        d.getEventDispatcher().removeAllEventListeners();
+    }
 }
 
 TEST_F(DirectorTest, ViewPointsMapOntoTheDesignAreaWithExactFit) {
