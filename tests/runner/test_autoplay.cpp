@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,95 @@ TEST(Autoplay, FinishesEveryExistingLevelAndPrintsItsTime) {
     EXPECT_GE(played, levels);
     ASSERT_GT(wall, 0.0);
     EXPECT_NEAR(times, played / wall, 0.02 * played / wall + 1.0);
+}
+
+// What the bot must have seen of each room it played: the frame the tick jumps to and how
+// long after it the level-complete dialog is laid over the room.
+struct RoomEnd {
+    const char* scene;
+    const char* layout;
+    int endFrame;
+    double dialogAfter;  // seconds from the end frame to the dialog
+};
+constexpr RoomEnd kRooms[] = {
+    {"GamePlaySceneCleaning", "level1.csb", 3910, 2.0},
+    {"GamePlaySceneCleaning2", "level2.csb", 5130, 2.0},
+    {"GamePlaySceneCleaning3", "level3.csb", 3910, 2.0},
+    {"GamePlaySceneCleaning4", "level4.csb", 4780, 1.3 + 2.3},
+};
+constexpr double kHalfFrame = 0.5 / 30.0;
+
+// The whole game played by the bot, read back from its trace: the screens in the order a
+// child meets them, each room to its end frame and its dialog, one line per room in turn,
+// and a clean exit. A room not built yet (an empty scene under its name) ends the run early
+// and must be the last thing seen.
+TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
+    test::DataFolder data;
+    const std::string out = data.path() + "/out.txt";
+    const std::string trace = data.path() + "/trace.jsonl";
+    // The bot's own budget ends a stuck level in game time; the kill only keeps a bot that
+    // stopped counting it from holding up the suite.
+    const std::string cmd = "timeout -s KILL 120 " + std::string(BK_BINARY) +
+                            " --headless --autoplay --data " + data.path() + " --trace " + trace +
+                            " > " + out + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string printed = text.str().substr(0, 4000);
+    ASSERT_TRUE(WIFEXITED(rc)) << "killed, still playing after 120 s:\n" << printed;
+    const int status = WEXITSTATUS(rc);
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("autoplay: reached the end of the last level"), std::string::npos)
+        << printed;
+
+    test::GameRun run;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
+    std::vector<std::string> scenes;
+    for (const auto& e : run.all("scene")) scenes.push_back(e["name"]);
+    ASSERT_GE(scenes.size(), 4u) << printed;
+    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 3),
+              (std::vector<std::string>{"Splash", "MainMenu", "GamePlaySceneSelection"}));
+
+    // The rooms follow in number order, each one once.
+    const std::vector<std::string> rooms(scenes.begin() + 3, scenes.end());
+    ASSERT_LE(rooms.size(), std::size(kRooms));
+    std::vector<std::string> reports;
+    const std::regex report(R"(level (\d+): ([0-9.]+) s)");
+    for (auto it = std::sregex_iterator(printed.begin(), printed.end(), report);
+         it != std::sregex_iterator(); ++it)
+        reports.push_back((*it)[0]);
+    std::size_t played = 0;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const RoomEnd& room = kRooms[i];
+        SCOPED_TRACE(room.scene);
+        ASSERT_EQ(rooms[i], room.scene);
+        const double entered = run.timeOf("scene", {{"name", room.scene}});
+        const bool built = !run.first("frame", {{"file", room.layout}}, entered).is_null();
+        if (!built) {
+            EXPECT_EQ(i + 1, rooms.size()) << "a room not built yet must end the run";
+            break;
+        }
+        ++played;
+        const double end =
+            run.timeOf("frame", {{"file", room.layout}, {"frame", room.endFrame}}, entered);
+        ASSERT_GT(end, entered) << "the end frame was never reached";
+        const double dialog = run.timeOf("layer", {{"name", "LevelUp"}}, end);
+        ASSERT_GT(dialog, 0.0) << "no level-complete dialog after the end frame";
+        EXPECT_NEAR(dialog - end, room.dialogAfter, kHalfFrame);
+        ASSERT_GE(reports.size(), played);
+        EXPECT_EQ(reports[played - 1].rfind("level " + std::to_string(i + 1) + ": ", 0), 0u)
+            << reports[played - 1];
+    }
+    EXPECT_GE(played, 1u);
+    EXPECT_EQ(reports.size(), played) << printed;
+    // The run ends where the bot said it did: after the last room played (the dialog's
+    // next leads past the last built room, or there is none after the last room).
+    const auto quit = run.first("quit");
+    ASSERT_FALSE(quit.is_null());
+    EXPECT_EQ(quit["status"], 0);
 }
 
 // The level-complete dialog's next button made impossible to hit: the bot must not go round
