@@ -132,3 +132,85 @@ TEST(Level1Run, TheHandPointsAtTheHintOfTheHeldThing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The waits the level's story gives, read to the frame from a whole play: each step is the
+// first event of its kind after the step before; a step with a gap comes that long after it
+// (a wait of W s ends on the first frame at which W s have passed, so within half a frame),
+// one without waits for the player.
+TEST(Level1Run, TheStorysWaitsHoldToTheFrame) {
+    test::DataFolder data;
+    auto run = test::runGame(script("level1.txt"), data.path());
+    ASSERT_EQ(run.status, 0);
+    constexpr double kPlayer = -1.0;
+    struct Step {
+        const char* ev;
+        const char* file;  // the layout file of an animation or frame; the sound of an effect
+        const char* name;  // the animation, or the frame as text
+        double gap;
+    };
+    const Step story[] = {
+        // The intro.
+        {"effect", "sounds/level1/speaking/start.mp3", "", 0.0},
+        {"anim", "level1.csb", "girlCome", 0.0},
+        {"anim", "popUp.csb", "in", 2.0},
+        {"effect", "sounds/level1/speaking/popup-come.mp3", "", 0.0},
+        {"effect", "sounds/popUp/1.mp3", "", 1.0},
+        {"anim", "level1_girl.csb", "ani3", 0.0},
+        {"anim", "popUp.csb", "out", 3.0},
+        {"anim", "level1.csb", "girlGo", 1.0},
+        {"anim", "level1.csb", "basketCome", 2.0},
+        {"anim", "level1.csb", "itemAni1", 1.0},
+        {"effect", "sounds/level1/speaking/dustBin.mp3", "", 0.0},
+        // The basket: each drop offers the next item a second after its move.
+        {"anim", "level1.csb", "itemMove1", kPlayer},
+        {"anim", "level1.csb", "itemAni2", 1.0},
+        {"anim", "level1.csb", "itemMove4", kPlayer},
+        {"anim", "level1.csb", "basketGo", 2.0},
+        {"anim", "level1.csb", "brushDustCome", 1.0},
+        {"anim", "level1.csb", "brushDustBlink", 1.0},
+        // The dust, the water, the spider and the table.
+        {"anim", "level1.csb", "brushDustGo", kPlayer},
+        {"anim", "level1.csb", "wiperCome", 1.0},
+        {"anim", "level1.csb", "wiperBlink", 1.0},
+        {"anim", "level1.csb", "wiperGo", kPlayer},
+        {"anim", "level1.csb", "brushSpiderCome", 2.0},
+        {"anim", "level1.csb", "brushSpiderBlink", 1.0},
+        {"anim", "level1.csb", "brushSpiderGo", kPlayer},
+        {"anim", "level1.csb", "towelCome", 2.0},
+        {"anim", "level1.csb", "towelAni", 1.0},
+        {"anim", "level1.csb", "towelGo", kPlayer},
+        {"anim", "level1.csb", "itemPAni1", 2.0},
+        // The dust piles; then the stairs' close-up.
+        {"anim", "level1.csb", "itemPMove4", kPlayer},
+        {"anim", "level1.csb", "stairZoomInCome", 1.7},
+        {"anim", "level1.csb", "cementAni", 1.0},
+        // The tick's frame, the dialog two seconds later, its buttons after the celebration
+        // (0.33 + 0.15 + 1 s: the first frame past 1.48 s).
+        {"frame", "level1.csb", "3910", kPlayer},
+        {"layer", "", "LevelUp", 2.0},
+        {"anim", "levelUpMenu.csb", "ToyRewardGiven", 0.0},
+        {"anim", "levelUpMenu.csb", "TextAni", 1.5},
+    };
+    double at = run.timeOf("scene", {{"name", "GamePlaySceneCleaning"}});
+    ASSERT_GT(at, 0.0);
+    for (const Step& step : story) {
+        const std::string ev = step.ev;
+        json match;
+        if (ev == "effect") match = {{"file", step.file}};
+        if (ev == "anim") match = {{"file", step.file}, {"name", step.name}};
+        if (ev == "frame") match = {{"file", step.file}, {"frame", std::stoi(step.name)}};
+        if (ev == "layer") match = {{"name", step.name}};
+        const double t = run.timeOf(ev, match, at);
+        ASSERT_GE(t, at) << ev << " " << step.file << " " << step.name << " never came after "
+                         << at;
+        if (step.gap >= 0.0) {
+            EXPECT_NEAR(t - at, step.gap, 0.5 / 30.0)
+                << ev << " " << step.file << " " << step.name << " at " << t;
+        }
+        at = t;
+    }
+}
+
+}  // namespace
