@@ -17,6 +17,7 @@ void ActionManager::runAction(Node& node, std::shared_ptr<Action> action) {
     action->startWithTarget(&node);
     node.actions_.push_back(std::make_shared<Node::RunningAction>(
         Node::RunningAction{std::move(action), false, false}));
+    if (ticking_) runDuringTick_ = true;
     if (!node.registeredForActions_) {
         node.registeredForActions_ = true;
         actionNodes_.push_back(node.weak_from_this());
@@ -39,17 +40,16 @@ void ActionManager::scheduleUpdate(Node& node) {
     updateNodes_.push_back(node.weak_from_this());
 }
 
-void ActionManager::tick(double dt) {
-    // Sizes are read afresh at every turn: a node that starts running actions during this tick,
-    // and an action a callback runs on the node being stepped, are reached in this tick.
+void ActionManager::step(double dt, bool onlyNew) {
+    // Sizes are read afresh at every turn: a node that starts running actions during the pass,
+    // and an action a callback runs on the node being stepped, are reached in it.
     for (std::size_t i = 0; i < actionNodes_.size(); ++i) {
         std::shared_ptr<Node> node = actionNodes_[i].lock();
         if (!node || !node->running_ || node->actions_.empty()) continue;
         auto& list = node->actions_;
         for (std::size_t j = 0; j < list.size(); ++j) {
-            const std::shared_ptr<Node::RunningAction> ra =
-                list[j];  // a callback may clear the list
-            if (ra->removed) continue;
+            const std::shared_ptr<Node::RunningAction> ra = list[j];  // callbacks may clear it
+            if (ra->removed || (onlyNew && ra->started)) continue;
             const bool counts = ra->started || ra->action->firstStepCountsTime();
             ra->started = true;
             ra->action->step(counts ? dt : 0.0);
@@ -63,6 +63,20 @@ void ActionManager::tick(double dt) {
         std::erase_if(list, [](const auto& ra) { return ra->removed; });
         node->finishedActions_ = 0;
     }
+}
+
+void ActionManager::tick(double dt) {
+    ticking_ = true;
+    runDuringTick_ = false;
+    step(dt, false);
+    // Actions run by callbacks on nodes this frame has already stepped take their first step
+    // now, so that they too start in the frame they were run in. A chain of runs with no
+    // time in between settles within a few passes; a longer one goes on in the next frame.
+    for (int pass = 0; pass < kFirstStepPasses && runDuringTick_; ++pass) {
+        runDuringTick_ = false;
+        step(0.0, true);
+    }
+    ticking_ = false;
     // Drop nodes that are gone or have nothing left to run.
     std::erase_if(actionNodes_, [](const std::weak_ptr<Node>& w) {
         auto n = w.lock();

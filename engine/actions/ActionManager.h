@@ -30,8 +30,14 @@ class ActionManager final : public ActionHost {
     void scheduleUpdate(Node& node) override;
 
   private:
+    static constexpr int kFirstStepPasses = 8;
+    // One pass over the nodes on stage; `onlyNew`: only actions yet to take their first step.
+    void step(double dt, bool onlyNew);
+
     std::vector<std::weak_ptr<Node>> actionNodes_;
     std::vector<std::weak_ptr<Node>> updateNodes_;
+    bool ticking_ = false;
+    bool runDuringTick_ = false;
 };
 
 }  // namespace engine

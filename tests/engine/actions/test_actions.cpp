@@ -43,12 +43,13 @@ TEST_F(Actions, SequenceStepFiresOnTheFrameItsStartIsReached) {
 // in (or the next one when run between frames), and a wait lasts what it says: "sound
 // looping; wait 3.333; stop" keeps the sound 100 frames.
 TEST_F(Actions, AWaitLastsWhatItSaysFromTheFrameItsSequenceStarts) {
-    enum class Runner { BetweenFrames, Touch, OwnCallback, OtherNodesCallback };
+    enum class Runner { BetweenFrames, Touch, OwnCallback, OtherNodesCallback, EarlierNode };
     const std::pair<const char*, Runner> cases[] = {
         {"between frames", Runner::BetweenFrames},
         {"by a touch handler", Runner::Touch},
         {"by a callback, on the callback's node", Runner::OwnCallback},
-        {"by a callback, on another node", Runner::OtherNodesCallback},
+        {"by a callback, on a node stepped after it", Runner::OtherNodesCallback},
+        {"by a callback, on a node stepped before it", Runner::EarlierNode},
     };
     for (const auto& [who, runner] : cases) {
         SCOPED_TRACE(who);
@@ -86,6 +87,11 @@ TEST_F(Actions, AWaitLastsWhatItSaysFromTheFrameItsSequenceStarts) {
                 frames(1);
                 break;
             }
+            case Runner::EarlierNode:
+                n->runAction(delayTime(100.0));  // n is stepped first in every frame
+                other->runAction(callFunc([&pour, &n] { n->runAction(pour()); }));
+                frames(1);
+                break;
         }
         frames(120);
         EXPECT_EQ(on, frame);
