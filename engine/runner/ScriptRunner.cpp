@@ -15,6 +15,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 namespace {
@@ -236,6 +237,7 @@ bool dumpCommand(Line& l, RunnerState&) {
     const Vec2 p =
         n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
     const Rect b = n->getWorldBoundingBox();
+    const auto* sprite = dynamic_cast<const Sprite*>(n);
     trace::emit("node", {{"name", name},
                          {"found", true},
                          {"x", p.x},
@@ -245,6 +247,7 @@ bool dumpCommand(Line& l, RunnerState&) {
                          {"scale_x", n->getScaleX()},
                          {"scale_y", n->getScaleY()},
                          {"rotation", n->getRotation()},
+                         {"image", sprite ? std::string_view(sprite->getImageName()) : ""},
                          {"box", std::vector<double>{b.minX(), b.minY(), b.maxX(), b.maxY()}}});
     return true;
 }
