@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "levels/GamePlaySceneCleaning.h"
+#include "levels/GamePlaySceneCleaning2.h"
 #include "levels/GamePlaySceneCleaning3.h"
 #include "levels/GamePlaySceneCleaning4.h"
 
@@ -15,7 +16,7 @@ struct LevelEntry {
 
 const LevelEntry kLevels[] = {
     {GamePlaySceneCleaning::kClassName, &GamePlaySceneCleaning::createScene},
-    {"GamePlaySceneCleaning2", nullptr},
+    {GamePlaySceneCleaning2::kClassName, &GamePlaySceneCleaning2::createScene},
     {GamePlaySceneCleaning3::kClassName, &GamePlaySceneCleaning3::createScene},
     {GamePlaySceneCleaning4::kClassName, &GamePlaySceneCleaning4::createScene},
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,22 @@ struct GameRun {
         return out;
     }
 };
+
+// The text of a script in tests/runner/scripts.
+inline std::string scriptFile(const std::string& name) {
+    std::ifstream in(std::string(BK_TEST_DIR "/runner/scripts/") + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The `node` events of the dumps of `name`, in order.
+inline std::vector<nlohmann::json> nodeDumps(const GameRun& run, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : run.all("node"))
+        if (e["name"] == name) out.push_back(e);
+    return out;
+}
 
 // A data folder that lives for one test (two runs may share it to see what persists).
 class DataFolder {

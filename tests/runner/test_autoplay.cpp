@@ -28,7 +28,9 @@ TEST(Autoplay, FinishesEveryExistingLevelAndPrintsItsTime) {
     text << in.rdbuf();
     ASSERT_TRUE(WIFEXITED(rc)) << text.str();
     EXPECT_EQ(WEXITSTATUS(rc), 0) << text.str();
-    EXPECT_NE(text.str().find("level 1: "), std::string::npos) << text.str();
+    for (int room = 1; room <= 4; ++room)  // each played to its level-complete dialog
+        EXPECT_NE(text.str().find("level " + std::to_string(room) + ": "), std::string::npos)
+            << text.str();
     EXPECT_NE(text.str().find("autoplay: reached the end of the last level"), std::string::npos);
 
     // The whole run's game time covers every level's, and the speed is that over the wall time.
