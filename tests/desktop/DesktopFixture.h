@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -20,8 +21,11 @@ class DesktopTest : public EngineTest {
             std::string("bk_desktop_") + info->test_suite_name() + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(dir_);
+        // A folder of its own even while another build runs the same test at the same time.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (name + "_XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a folder like " << pattern;
+        dir_ = pattern;
         std::filesystem::create_directories(dir_ / "assets");
         auto& files = engine::FileUtils::instance();
         files.clearSearchPaths();
