@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "engine/platform/Platform.h"
+#include "engine/store/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -105,6 +107,79 @@ TEST_F(SettingsTest, WrittenValuesLandUnderTheirKeyAndReadBack) {
         c.write();
         EXPECT_EQ(store().find(c.key), c.value) << c.key;
         EXPECT_EQ(c.read(), c.value) << c.key;
+    }
+}
+
+// The settings as the game lives with them, in a store file that outlives the program: a key
+// never written reads its default (and reading it stores nothing), a value written is what
+// the next launch reads, and a value of the wrong type in the file counts as missing.
+class SettingsOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override { relaunch(); }
+    void TearDown() override { engine::resetPlatform(); }
+    // The program ends and starts again on the same file.
+    void relaunch() {
+        engine::platform().store.reset();
+        engine::platform().store = engine::SqliteStore::open(folder_.file("settings.sqlite3"));
+    }
+    engine::KeyValueStore& store() { return *engine::platform().store; }
+    test::TempFolder folder_{"bk-settings"};
+};
+
+TEST_F(SettingsOnDisk, EachKeyReadsItsDefaultUntilWrittenAndAWriteOutlivesARelaunch) {
+    struct Row {
+        std::string key;
+        std::function<StoredValue()> read;
+        StoredValue fresh;             // what a fresh install reads
+        std::function<void()> write;   // as the game (or the host, for keys the game only reads)
+        StoredValue written;
+    };
+    const auto st = []() -> engine::KeyValueStore& { return *engine::platform().store; };
+    const Row rows[] = {
+        {"soundState", [] { return settings::soundState(); }, true,
+         [] { settings::setSoundState(false); }, false},
+        {"touchState", [] { return settings::touchState(); }, true,
+         [] { settings::setTouchState(false); }, false},
+        {"MoreAppClick", [] { return settings::moreAppClick(); }, false,
+         [] { settings::setMoreAppClick(true); }, true},
+        {"privacyload", [] { return settings::privacyload(); }, false,
+         [] { settings::setPrivacyload(true); }, true},
+        {"cookiesShow", [] { return settings::cookiesShow(); }, false,
+         [&] { st().setBool("cookiesShow", true); }, true},
+        {"dDone", [] { return settings::dDone(); }, false, [] { settings::setDDone(true); }, true},
+        {"downloadmoreapps", [] { return settings::downloadmoreapps(); }, false,
+         [] { settings::setDownloadmoreapps(true); }, true},
+        {"downloadExitImageComplete", [] { return settings::downloadExitImageComplete(); }, false,
+         [] { settings::setDownloadExitImageComplete(true); }, true},
+        {"isOnMain", [] { return settings::isOnMain(); }, false,
+         [&] { st().setBool("isOnMain", true); }, true},
+        {"useCase", [] { return settings::useCase(); }, 2, [&] { st().setInt("useCase", 3); }, 3},
+        {"show", [] { return settings::show(); }, 1, [&] { st().setInt("show", 4); }, 4},
+        {"load", [] { return settings::load(); }, 5, [] { settings::setLoad(1); }, 1},
+        {"levelCount", [] { return settings::levelCount(); }, 0,
+         [] { settings::setLevelCount(3); }, 3},
+        {"moregamelinkget10", [] { return settings::moregamelinkget(10); }, std::string(),
+         [] { settings::setMoregamelinkget(10, "market://details?id=ten"); },
+         std::string("market://details?id=ten")},
+        {"ImagePathmoregameName0.jpg", [] { return settings::imagePathMoregameName(0); },
+         std::string(), [] { settings::setImagePathMoregameName(0, "/files/moregameName0.jpg"); },
+         std::string("/files/moregameName0.jpg")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(row.read(), row.fresh);
+        EXPECT_FALSE(store().find(row.key)) << "reading stored something";
+        row.write();
+        relaunch();
+        EXPECT_EQ(row.read(), row.written);
+        EXPECT_EQ(store().find(row.key), row.written);
+        // The wrong type under the key (an older build's file, a host's mistake): the default.
+        if (std::holds_alternative<std::string>(row.fresh))
+            store().setInt(row.key, 7);
+        else
+            store().setString(row.key, "yes");
+        relaunch();
+        EXPECT_EQ(row.read(), row.fresh);
     }
 }
 
