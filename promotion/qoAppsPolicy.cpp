@@ -49,11 +49,13 @@ void qoAppsPolicy::onEnter() {
 void qoAppsPolicy::showpolicyBg() {
     auto panel = Sprite::create("privecypolicy/backPenal.png");
     panel->setPosition(480.f, 320.f);
+    panel->setName("panel");
     panel_ = panel.get();
     addChild(panel, 4);
 
     auto backdrop = Sprite::create("privecypolicy/white.png");
     backdrop->setPosition(480.f, 320.f);
+    backdrop->setName("backdrop");
     backdrop_ = backdrop.get();
     addChild(backdrop, 0);
 
@@ -67,6 +69,7 @@ void qoAppsPolicy::showpolicyBg() {
     auto close = Sprite::create("privecypolicy/cross.png");
     close->setPosition(926.2f, 45.63f);
     close->setScale(0.72f);
+    close->setName("close");
     close_ = close.get();
     addChild(close, 8);
 }

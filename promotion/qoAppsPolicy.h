@@ -1,5 +1,6 @@
 // The privacy-policy popup: the maker's privacy page in a web view over a panel, with a
-// close button that writes "privacyload" for the main menu's poll.
+// close button that writes "privacyload" for the main menu's poll. Its parts are named
+// "panel", "backdrop" and "close", so scripts and tests can find them.
 #pragma once
 
 #include <memory>

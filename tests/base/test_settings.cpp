@@ -130,8 +130,8 @@ TEST_F(SettingsOnDisk, EachKeyReadsItsDefaultUntilWrittenAndAWriteOutlivesARelau
     struct Row {
         std::string key;
         std::function<StoredValue()> read;
-        StoredValue fresh;             // what a fresh install reads
-        std::function<void()> write;   // as the game (or the host, for keys the game only reads)
+        StoredValue fresh;            // what a fresh install reads
+        std::function<void()> write;  // as the game (or the host, for keys the game only reads)
         StoredValue written;
     };
     const auto st = []() -> engine::KeyValueStore& { return *engine::platform().store; };
@@ -156,8 +156,8 @@ TEST_F(SettingsOnDisk, EachKeyReadsItsDefaultUntilWrittenAndAWriteOutlivesARelau
         {"useCase", [] { return settings::useCase(); }, 2, [&] { st().setInt("useCase", 3); }, 3},
         {"show", [] { return settings::show(); }, 1, [&] { st().setInt("show", 4); }, 4},
         {"load", [] { return settings::load(); }, 5, [] { settings::setLoad(1); }, 1},
-        {"levelCount", [] { return settings::levelCount(); }, 0,
-         [] { settings::setLevelCount(3); }, 3},
+        {"levelCount", [] { return settings::levelCount(); }, 0, [] { settings::setLevelCount(3); },
+         3},
         {"moregamelinkget10", [] { return settings::moregamelinkget(10); }, std::string(),
          [] { settings::setMoregamelinkget(10, "market://details?id=ten"); },
          std::string("market://details?id=ten")},
