@@ -112,10 +112,11 @@ TEST_P(BadAssetSweep, EndsCleanlyOrNamesTheFile) {
         const Outcome o = runWith(pack.root(), mode);
         ASSERT_FALSE(o.signalled) << "ended by a signal";
         ASSERT_NE(o.status, 137) << "killed after " << kTimeLimitSeconds << " s: it hung";
-        if (o.status != 0)
+        if (o.status != 0) {
             EXPECT_NE(o.output.find(name), std::string::npos)
                 << "status " << o.status << " with no line naming " << name << ":\n"
                 << o.output.substr(0, 3000);
+        }
     }
 }
 
