@@ -95,12 +95,20 @@ TEST_F(Level3PlayThrough, EveryStageInTurnThenTheDialogWhoseNextIsTheLastRoom) {
     EXPECT_GT(run().timeOf("scene", {{"name", "GamePlaySceneCleaning4"}}, tick), tick);
 }
 
-TEST_F(Level3PlayThrough, TheTickComesOnlyOnceAllThreeSpotsAreDecorated) {
+TEST_F(Level3PlayThrough, TheTickComesOnlyOnceAllThreeSpotsAreDecoratedAndStays) {
     const auto tick = dumps(run(), "tickBtn");
-    ASSERT_EQ(tick.size(), 2u);
+    ASSERT_EQ(tick.size(), 3u);
     EXPECT_EQ(tick[0]["visible"], false);  // after two of the three
-    EXPECT_EQ(tick[1]["visible"], true);
-    EXPECT_GT(tick[1]["scale_x"].get<double>(), 0.0);
+    for (std::size_t i : {1u, 2u}) {       // after the third, and after the first again
+        EXPECT_EQ(tick[i]["visible"], true) << i;
+        EXPECT_GT(tick[i]["scale_x"].get<double>(), 0.0) << i;
+    }
+    // The rug placed again: its spot shows the latest picture.
+    const auto rug = dumps(run(), "deco1");
+    ASSERT_EQ(rug.size(), 2u);
+    EXPECT_EQ(rug[0]["image"], "level3/item_0/1.png");
+    EXPECT_EQ(rug[1]["image"], "level3/item_0/2.png");
+    EXPECT_EQ(rug[1]["visible"], true);
 }
 
 TEST_F(Level3PlayThrough, TheCurtainsSwayFromTheStartToTheEnd) {
@@ -137,20 +145,32 @@ class Level3Rules : public Level3PlayThrough {
     }
 };
 
-TEST_F(Level3Rules, EachThingDropsOnlyOnItsOwnSpot) {
+TEST_F(Level3Rules, ThingsAndPiecesGoOnlyInTheirTurnAndOnlyOnTheirOwnSpot) {
     expectCleanRun(run());
-    for (int k = 1; k <= 4; ++k) {
-        SCOPED_TRACE(k);
-        const std::string item = "itemP" + std::to_string(k);
-        const auto seen = dumps(run(), item);
-        ASSERT_EQ(seen.size(), 2u);  // before and after the wrong spot
-        EXPECT_EQ(seen[1]["x"], seen[0]["x"]);
-        EXPECT_EQ(seen[1]["y"], seen[0]["y"]);
-        const double wrong = seen[1]["t"].get<double>();
-        const auto moved =
-            run().first("anim", {{"file", kScene}, {"name", "itemPMove" + std::to_string(k)}});
+    struct Case {
+        const char* item;
+        std::size_t dump;  // the dumps before and after a drag that must change nothing
+        const char* move;  // its move into place, only after that drag
+    };
+    const Case cases[] = {
+        {"itemP2", 0, "itemPMove2"},       // out of its turn
+        {"itemP1", 0, "itemPMove1"},       // onto the wrong spot
+        {"itemP2", 2, "itemPMove2"},       //
+        {"itemP3", 0, "itemPMove3"},       //
+        {"itemP4", 0, "itemPMove4"},       //
+        {"itemMirror2", 0, "itemCMove2"},  // out of its turn
+        {"itemV3", 0, "itemBMove3"},       //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " at dump " + std::to_string(c.dump));
+        const auto seen = dumps(run(), c.item);
+        ASSERT_GT(seen.size(), c.dump + 1);
+        const json &before = seen[c.dump], &after = seen[c.dump + 1];
+        EXPECT_EQ(after["x"], before["x"]);
+        EXPECT_EQ(after["y"], before["y"]);
+        const auto moved = run().first("anim", {{"file", kScene}, {"name", c.move}});
         ASSERT_FALSE(moved.is_null());
-        EXPECT_GT(moved["t"].get<double>(), wrong);
+        EXPECT_GT(moved["t"].get<double>(), after["t"].get<double>());
     }
 }
 
