@@ -8,8 +8,8 @@ the plate's "soap", "foam" and "dirt" opacities and its pictures, the soap bottl
 progress bar, the picker, the carried picture, the tick, the hint pointers and the decoration
 pictures. A held frame is the state of its stage with the held thing at home."""
 
-from . import art, girl, room
-from .layout import Layout, Timeline, nested, node, particles, sprite
+from . import art, room
+from .layout import Layout, nested, node, particles, sprite
 from .particles import emitter, textures
 from .room import OFF_LEFT, OFF_RIGHT
 
@@ -21,14 +21,9 @@ SOAP = "#7fd6c2"
 STAIN = "#8a6a45"
 
 
-class Level2:
+class Level2(room.Room):
     def __init__(self, contract):
-        data = contract["level2"]
-        self.tools = {t["node"]: t for t in data["tools"]}
-        self.families = {f["prefix"]: f for f in data["families"]}
-        self.t = Timeline()
-        self.pics = {}
-        self.draw()
+        super().__init__(contract, "level2")
 
     # ------------------------------------------------------------------ pictures
 
@@ -71,15 +66,7 @@ class Level2:
             label="")
         p["paint"] = box("level2/room/fresh_paint.png", 180, 70, "", fill=TILE, border=TILE_LINE, shape="round", bw=2)
         # Dirt.
-        p["dust"] = box("level2/dirt/dust.png", 150, 60, "dusty floor", fill="#8d8172", border="#5e5347",
-                        shape="ellipse", pad=0.18)
-        p["water"] = box("level2/dirt/water.png", 180, 60, "water", fill="#7fc4ef", border="#3b7fb0", shape="ellipse")
-        p["spider"] = art.drawing("level2/dirt/spider.png", 130, 120, [
-            ("none", art.GREY_DARK, 2, "line 65,0 65,60"), ("none", art.GREY_DARK, 2, "line 0,10 130,110"),
-            ("none", art.GREY_DARK, 2, "line 130,10 0,110"), ("none", art.GREY_DARK, 2, "ellipse 65,60 50,45 0,360"),
-            (art.INK, None, 0, "circle 65,62 65,50")], label="spider", text=art.RED_DARK)
-        p["counterDirt"] = box("level2/dirt/counter.png", 170, 40, "dirty", fill="#8d8172", border="#5e5347",
-                               shape="ellipse")
+        room.dirt_pictures(p, "level2", "dusty floor", "water", "dirty")
         # Things for the basket, the basket and the bottles.
         p["basket"] = box("level2/basket.png", 150, 90, "basket", fill="#d9a45b", border=art.WOOD_DARK)
         p["item1"] = box("level2/items/cup.png", 56, 56, "cup", fill=art.RED, border=art.RED_DARK)
@@ -171,25 +158,7 @@ class Level2:
         p["cleanPlates"] = box("level2/zoom/clean_plates.png", 160, 90, "clean\nplates", fill=art.WHITE,
                                border=art.BLUE_DARK, text=art.BLUE_DARK)
         # The decoration screen.
-        names = ["rack", "magnet", "doors"]
-        sizes = [(150, 70), (100, 80), (200, 100)]
-        colours = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
-        edges = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
-        for k, (what, (w, h)) in enumerate(zip(names, sizes)):
-            for n in range(1, 7):
-                text = art.INK if colours[n - 1] == art.YELLOW else art.WHITE
-                p[f"deco{k}_{n}"] = box(f"level2/item_{k}/{n}.png", w, h, f"{what} {n}", fill=colours[n - 1],
-                                        border=edges[n - 1], text=text)
-                p[f"small{k}_{n}"] = box(f"level2/item_{k}/small/{n}.png", 90, 90, f"{what}\n{n}",
-                                         fill=colours[n - 1], border=edges[n - 1], text=text)
-            p[f"btn{k}"] = box(f"level2/deco/button{k + 1}.png", 100, 70, what, fill=art.YELLOW,
-                               border=art.YELLOW_DARK, text=art.INK)
-        p["rects"] = [art.dashed(f"level2/deco/spot{k + 1}.png", w + 20, h + 20, f"{names[k]}\nhere")
-                      for k, (w, h) in enumerate(sizes)]
-        p["gridBg"] = box("level2/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
-        p["up"] = box("level2/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
-        p["down"] = box("level2/deco/down.png", 90, 40, "down", fill=art.BLUE, border=art.BLUE_DARK)
-        p["tick"] = box("level2/deco/tick.png", 100, 80, "done!", fill=art.GREEN, border=art.GREEN_DARK)
+        room.decoration_pictures(p, "level2", ["rack", "magnet", "doors"], [(150, 70), (100, 80), (200, 100)])
         p["barFrame"] = box("level2/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
         p["barFill"] = box("level2/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
@@ -234,12 +203,8 @@ class Level2:
     def tree(self):
         p = self.pics
         tex = textures()
-        dust = emitter("particles/level2/dust.plist", tex["spark"], "#b5a48f", max_particles=30, lifespan=0.7,
-                       speed=90, angle=90, angle_variance=60, start_size=26, finish_size=8)
-        bubbles = emitter("particles/level2/bubbles.plist", tex["bubble"], "#e8f6ff", max_particles=30,
-                          lifespan=1.0, speed=70, angle=90, angle_variance=50, start_size=22, finish_size=12)
-        sparkle = emitter("particles/level2/sparkle.plist", tex["star"], "#ffffff", max_particles=24, lifespan=0.6,
-                          speed=110, start_size=20, finish_size=4)
+        rub = room.rub_particles("level2")
+        dust, bubbles, sparkle = rub["dust"], rub["bubbles"], rub["sparkle"]
         paint = emitter("particles/level2/paint.plist", tex["spark"], TILE, max_particles=30, lifespan=0.6,
                         speed=60, start_size=24, finish_size=10)
         soap = emitter("particles/level2/soap.plist", tex["bubble"], SOAP, max_particles=20, lifespan=0.8,
@@ -252,18 +217,15 @@ class Level2:
         room_ = [
             sprite("room", p["room"], (480, 320)),
             fridge,
-            sprite("fridgeSmall", p["deco1_1"], self.RECTS[1], visible=False),
             sprite("roomCabinet", p["cabinet_broken"], self.CABINET),
             sprite("roomCounter", p["counter"], self.COUNTER),
-            sprite("cabnetsDown1", p["deco2_1"], self.RECTS[2], visible=False),
             sprite("roomSink", p["sink"], self.SINK),
             sprite("roomTap", p["tap"], (self.SINK[0] + 20, self.SINK[1] + 40)),
-            sprite("rack", p["deco0_1"], self.RECTS[0], visible=False),
             sprite("dummyCrack", p["crack"], self.CRACK),
             sprite("wall", p["paint"], self.CRACK),
         ]
         dirt = [sprite(n, p[{"dustFloor": "dust", "waterFloor": "water", "spider": "spider",
-                              "dustTable": "counterDirt"}[n]], at) for n, at in self.DIRT.items()]
+                              "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         where = dict(self.DIRT, wall=self.CRACK)
         dirt += [particles(n, files[n], where[d]) for n, d in self.PARTICLES.items()]
         things = [sprite(n, p[n], at) for n, at in self.ITEMS.items()]
@@ -302,19 +264,10 @@ class Level2:
         panels = [fridge_zoom, cabinet_zoom, sink_zoom]
         close_up_tools = [room.holder(n, p[n], self.tools[n]["home"]) for n in ("sponge_0", "brushPaint")]
 
-        deco = [sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0) for k, at in enumerate(self.RECTS)]
-        deco += [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.RECTS)]
-        deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, self.BUTTON_OFF_Y)) for k, x in enumerate(self.BUTTON_X)]
-        deco.append(node("grid", self.GRID_OFF, size=(156, 460), children=[
-            sprite("gridBg", p["gridBg"], (78, 225)),
-            sprite("up", p["up"], (78, 410)),
-            sprite("down", p["down"], (78, 30))]))
-        deco.append(sprite("selecItem", p["small0_1"], (785, 282)))
-        deco.append(sprite("tickBtn", p["tick"], self.TICK))
-        bar = [sprite("bar", p["barFrame"], (480, 600), children=[
-            sprite("bar1", p["barFill"], (10, 20), anchor=(0, 0.5))])]
+        deco = room.decoration_nodes(p, self.RECTS, ("rack", "fridgeSmall", "cabnetsDown1"), self.BUTTON_X,
+                                     self.BUTTON_OFF_Y, self.GRID_OFF, (785, 282), self.TICK)
 
-        children = room_ + dirt + things + people + rub_tools + panels + close_up_tools + deco + bar
+        children = room_ + dirt + things + people + rub_tools + panels + close_up_tools + deco
         return node("", size=room.SCREEN, children=children)
 
     # ------------------------------------------------------------------ the timeline, in stage order
@@ -483,15 +436,6 @@ class Level2:
         room.zoom_out(t, "sinkZoom", self.SINK, 5000, 5040)
 
 
-def girl_file():
-    t = Timeline()
-    t.anim("ani1", 0, 119)
-    girl.wave(t, 0, 119)
-    t.anim("ani2", 120, 199)
-    girl.tilt(t, 120, 199)
-    return "scenes", Layout("level2_girl.csb", girl.parts("blue"), t)
-
-
 def layouts(contract):
     lv = Level2(contract)
-    return [("scenes", Layout("level2.csb", lv.tree(), lv.timeline())), girl_file()]
+    return [("scenes", Layout("level2.csb", lv.tree(), lv.timeline())), room.girl_file("level2_girl.csb", "blue")]

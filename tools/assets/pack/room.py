@@ -5,14 +5,27 @@ things sliding in from the side, and the decoration screen coming in and going a
 They write tracks of one `Timeline`; a room module lays its stages out with them in the order
 it plays them, each around its held frames."""
 
-from . import art
-from .layout import node, sprite
+from . import art, girl
+from .layout import Layout, Timeline, node, sprite
 from .particles import emitter, textures
 
 SCREEN = (960, 640)
 OFF_LEFT = -160
 OFF_RIGHT = 1120
 HOLDER_OFF = -1100  # a holder this far left keeps its tool off the screen
+
+
+class Room:
+    """A room's scene file in the making: its tables from the contract, its pictures (drawn by
+    the subclass's `draw`) and its timeline."""
+
+    def __init__(self, contract, level):
+        data = contract[level]
+        self.tools = {t["node"]: t for t in data["tools"]}
+        self.families = {f["prefix"]: f for f in data["families"]}
+        self.t = Timeline()
+        self.pics = {}
+        self.draw()
 
 
 def panel(name, at, background, title, children):
@@ -157,3 +170,33 @@ def dirt_pictures(p, level, floor, water, table, water_size=(180, 60)):
         (art.INK, None, 0, "circle 65,62 65,50")], label="spider", text=art.RED_DARK)
     p["tableDirt"] = art.box(f"{level}/dirt/table.png", 170, 40, table, fill="#8d8172", border="#5e5347",
                              shape="ellipse")
+
+
+def decoration_nodes(p, rects, targets, buttons, button_off_y, grid_off, park, tick):
+    """The decoration screen's nodes, from the pictures of `decoration_pictures`: the drop
+    spots (see-through until the screen comes in) with the decoration nodes above them, so a
+    placed picture covers the spot's label, the hint pointers, the category buttons waiting at
+    `button_off_y`, the picker, the carried picture at its park position and the tick; then
+    the progress bar."""
+    deco = [sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0) for k, at in enumerate(rects)]
+    deco += [sprite(n, p[f"deco{k}_1"], rects[k], visible=False) for k, n in enumerate(targets)]
+    deco += [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(rects)]
+    deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, button_off_y)) for k, x in enumerate(buttons)]
+    deco.append(node("grid", grid_off, size=(156, 460), children=[
+        sprite("gridBg", p["gridBg"], (78, 225)), sprite("up", p["up"], (78, 410)),
+        sprite("down", p["down"], (78, 30))]))
+    deco.append(sprite("selecItem", p["small0_1"], park))
+    deco.append(sprite("tickBtn", p["tick"], tick))
+    deco.append(sprite("bar", p["barFrame"], (480, 600), children=[
+        sprite("bar1", p["barFill"], (10, 20), anchor=(0, 0.5))]))
+    return deco
+
+
+def girl_file(file, dress):
+    """The girl's file of a room: her idle loop's "ani1" (a wave) and "ani2" (a tilt)."""
+    t = Timeline()
+    t.anim("ani1", 0, 119)
+    girl.wave(t, 0, 119)
+    t.anim("ani2", 120, 199)
+    girl.tilt(t, 120, 199)
+    return "scenes", Layout(file, girl.parts(dress), t)
