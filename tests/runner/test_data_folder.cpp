@@ -1,6 +1,7 @@
 // The data folder across runs of the real binary: downloads a quit cuts off leave nothing
 // behind, and what an earlier run left half-written is cleared at start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,63 @@ TEST(DataFolderRuns, ASecondCopyOnTheSameFolderIsToldAndExitsWithFourTouchingNot
     // Once the first copy is gone, the folder is free again.
     auto third = runGame("get soundState\n", data.path());
     EXPECT_EQ(third.status, 0);
+}
+
+// The child who turned the music off, on a machine where the data folder has become read-only:
+// the game still starts muted (as an ordinary user; root would write anyway).
+TEST(DataFolderRuns, AReadOnlyDataFolderStillKeepsTheMusicOff) {
+    DataFolder data;
+    const std::string folder = data.path() + "/data";
+    fs::create_directory(folder);
+    ASSERT_EQ(runGame("set soundState bool false\n", folder).status, 0);
+    // The script and trace live beside the folder, where the ordinary user may write.
+    fs::permissions(data.path(),
+                    fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read |
+                        fs::perms::group_exec,
+                    fs::perm_options::add);
+    const std::string work = data.path() + "/work";
+    fs::create_directory(work);
+    fs::permissions(work, fs::perms::all);
+    std::ofstream(work + "/s.txt") << "wait 5\nget soundState\n";
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        fs::permissions(entry.path(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string cmd = asUser + BK_BINARY + " --headless --data " + folder + " --script " +
+                            work + "/s.txt --trace " + work + "/t.jsonl > " + work +
+                            "/out.txt 2>&1";
+    const int rc = std::system(cmd.c_str());
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+
+    std::vector<nlohmann::json> events;
+    std::ifstream in(work + "/t.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    bool valueSeen = false, saidNotKept = false;
+    std::vector<double> volumes;
+    for (const auto& e : events) {
+        if (e["ev"] == "value" && e["key"] == "soundState") {
+            valueSeen = true;
+            EXPECT_EQ(e["value"], false);
+        }
+        if (e["ev"] == "volume") volumes.push_back(e["value"].get<double>());
+        if (e["ev"] == "log" &&
+            e["text"].get<std::string>().find("kept for this run only") != std::string::npos)
+            saidNotKept = true;
+    }
+    EXPECT_TRUE(valueSeen);
+    EXPECT_TRUE(saidNotKept);
+    ASSERT_FALSE(volumes.empty());
+    for (double v : volumes) EXPECT_EQ(v, 0.0) << "the music came back";
 }
 
 }  // namespace
