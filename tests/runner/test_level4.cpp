@@ -39,6 +39,8 @@ std::vector<double> times(const test::GameRun& run, const std::string& ev, const
 
 // The hand pointer bobs up and down by 5 around where it is put.
 constexpr double kBob = 5.01;
+// Waits end on the first frame at which their time has passed.
+constexpr double kHalfFrame = 0.5 / 30.0;
 
 json anim(const char* name) {
     return {{"file", "level4.csb"}, {"name", name}};
@@ -86,8 +88,8 @@ TEST_F(Level4Run, PlaysEveryStageInTurnToTheEndOfGameDialog) {
     const double end = run().timeOf("frame", {{"file", "level4.csb"}, {"frame", 4780}}, at);
     ASSERT_GT(end, at);
     const double finale = run().timeOf("effect", {{"file", "sounds/when-finalized.mp3"}}, end);
-    EXPECT_NEAR(finale - end, 1.3, 0.05);
-    EXPECT_NEAR(run().timeOf("layer", {{"name", "LevelUp"}}, end) - finale, 2.3, 0.05);
+    EXPECT_NEAR(finale - end, 1.3, kHalfFrame);
+    EXPECT_NEAR(run().timeOf("layer", {{"name", "LevelUp"}}, end) - finale, 2.3, kHalfFrame);
     // The dialog's end-of-game form.
     const auto text1 = dumps(run(), "Text1"), text = dumps(run(), "Text");
     ASSERT_EQ(text1.size(), 1u);
@@ -111,7 +113,7 @@ TEST_F(Level4Run, TheCutterHasAHeldFrameHintAndHomeForEachUse) {
         SCOPED_TRACE("use " + std::to_string(use + 1));
         const double picked = hand[use]["t"].get<double>();
         const json frame = {{"file", "level4.csb"}, {"frame", uses[use].frame}};
-        EXPECT_NEAR(run().timeOf("frame", frame, picked - 0.1), picked, 0.05);
+        EXPECT_NEAR(run().timeOf("frame", frame, picked - 0.1), picked, kHalfFrame);
         EXPECT_EQ(hand[use]["visible"], true);
         EXPECT_NEAR(hand[use]["x"].get<double>(), uses[use].hintX, 0.01);
         EXPECT_NEAR(hand[use]["y"].get<double>(), uses[use].hintY, kBob);
@@ -133,11 +135,11 @@ TEST_F(Level4Run, TheDiggerDigsEachHoleOnceAndATapWithNoHoleArmedDoesNothing) {
         const std::string move = "diggerMove" + std::to_string(h);
         const auto moves = times(run(), "anim", anim(move.c_str()));
         ASSERT_EQ(moves.size(), 1u) << move;
-        EXPECT_NEAR(moves[0] - presses[static_cast<std::size_t>(h - 1)], 0.0, 0.05) << move;
+        EXPECT_NEAR(moves[0] - presses[static_cast<std::size_t>(h - 1)], 0.0, kHalfFrame) << move;
     }
     // The digging sound loops 4 s, then every effect stops.
     const double dig = run().timeOf("effect", {{"file", "sounds/tool/digging-mud.mp3"}});
-    EXPECT_NEAR(run().timeOf("stop_effects", {}, dig) - dig, 4.0, 0.05);
+    EXPECT_NEAR(run().timeOf("stop_effects", {}, dig) - dig, 4.0, kHalfFrame);
 }
 
 TEST_F(Level4Run, SeedsAndWaterDropOnlyOnTheirOwnHole) {
@@ -165,7 +167,7 @@ TEST_F(Level4Run, SeedsAndWaterDropOnlyOnTheirOwnHole) {
             const std::string move = p.move + std::to_string(k);
             EXPECT_EQ(times(run(), "anim", anim(move.c_str())).size(), 1u) << move;
             const double t = sounds[static_cast<std::size_t>(k - 1)];
-            EXPECT_NEAR(run().timeOf("stop_effects", {}, t) - t, p.seconds, 0.05) << move;
+            EXPECT_NEAR(run().timeOf("stop_effects", {}, t) - t, p.seconds, kHalfFrame) << move;
         }
     }
 }
