@@ -21,27 +21,36 @@ EventDispatcher* EventDispatcher::forStage() {
     return g_stageDispatcher;
 }
 
+// A listener removed during a dispatch stays in the list until the dispatch ends: added again
+// before then, it must not be listed twice (and asked twice for every event).
+bool EventDispatcher::stillListed(const EventListener& l) const {
+    return l.removed_ && std::any_of(listeners_.begin(), listeners_.end(),
+                                     [&l](const auto& p) { return p.get() == &l; });
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(
     const std::shared_ptr<EventListener>& l, Node* node) {
     if (!l || !node || l->registered_) return;
+    const bool listed = stillListed(*l);
     l->registered_ = true;
     l->removed_ = false;
     l->fixedPriority_ = 0;
     l->node_ = node->weak_from_this();
     l->addOrder_ = nextOrder_++;
-    listeners_.push_back(l);
+    if (!listed) listeners_.push_back(l);
     ++listenersVersion_;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& l,
                                                         int priority) {
     if (!l || l->registered_ || priority == 0) return;
+    const bool listed = stillListed(*l);
     l->registered_ = true;
     l->removed_ = false;
     l->fixedPriority_ = priority;
     l->node_.reset();
     l->addOrder_ = nextOrder_++;
-    listeners_.push_back(l);
+    if (!listed) listeners_.push_back(l);
     ++listenersVersion_;
 }
 

@@ -61,6 +61,7 @@ class EventDispatcher {
     void sortKind(EventListener::Kind kind, SortedKind& into);
     void rankScene();
     bool isLive(const EventListener& l) const;
+    bool stillListed(const EventListener& l) const;
     void purge();
 
     Node* scene_ = nullptr;

@@ -115,6 +115,27 @@ TEST_F(Dispatch, RemovingAllListenersInsideAHandlerStopsTheRestOfThatDispatch) {
     EXPECT_EQ(log_, (std::vector<std::string>{"added:began"}));
 }
 
+TEST_F(Dispatch, AListenerRemovedAndAddedAgainInsideAHandlerIsAskedOnce) {
+    auto a = listenerOn("a", 0, false, false);
+    for (bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed priority" : "scene graph");
+        a->onTouchBegan = [&, fixed](Touch&) {
+            log_.push_back("a:began");
+            dispatcher().removeEventListener(a);
+            if (fixed)
+                dispatcher().addEventListenerWithFixedPriority(a, 1);
+            else
+                dispatcher().addEventListenerWithSceneGraphPriority(a, nodes_[0].get());
+            return false;
+        };
+        headless::touch(TouchPhase::Began, {0, 0});
+        headless::touch(TouchPhase::Began, {0, 0});
+        EXPECT_EQ(log_, (std::vector<std::string>{"a:began", "a:began"}));
+        EXPECT_EQ(dispatcher().listenerCount(), 1u);
+        log_.clear();
+    }
+}
+
 TEST_F(Dispatch, ARemovedListenerGetsNoMoreOfItsTouch) {
     auto l = listenerOn("a", 0, true, true);
     headless::touch(TouchPhase::Began, {0, 0});
