@@ -7,7 +7,7 @@ A held frame is the state of its stage with the held thing at home, so jumping t
 disturbs the room."""
 
 from . import art, girl, room
-from .layout import Layout, Timeline, nested, node, particles, sprite
+from .layout import Layout, Timeline, glow_behind, nested, node, particles, sprite
 from .particles import emitter, textures
 from .room import OFF_LEFT, OFF_RIGHT
 
@@ -115,12 +115,13 @@ class Level3:
                          text=art.INK)
         things = {"itemP1": ("clock", 50, 46, art.YELLOW, art.YELLOW_DARK), "itemP2": ("books", 54, 46, art.GREEN,
                                                                                      art.GREEN_DARK),
-                  "itemP3": ("photo", 54, 52, art.WHITE, art.GREY_DARK), "itemP4": ("lamp", 50, 46, art.PINK,
+                  "itemP3": ("photo", 54, 52, art.BLUE, art.BLUE_DARK), "itemP4": ("lamp", 50, 46, art.PINK,
                                                                                    art.PINK_DARK)}
         for n, (what, w, h, fill, edge) in things.items():
-            text = art.INK if fill in (art.YELLOW, art.WHITE) else art.WHITE
+            text = art.INK if fill == art.YELLOW else art.WHITE
             p[n] = box(f"level3/things/{what}.png", w, h, what, fill=fill, border=edge, text=text)
-            p[n + "Spot"] = art.dashed(f"level3/things/{what}_spot.png", w + 6, h + 4, "", colour=edge)
+            # Its spot's outline takes its colour: which thing goes where is seen, not read.
+            p[n + "Spot"] = art.dashed(f"level3/things/{what}_spot.png", w + 6, h + 4, "", colour=fill)
         # Cleaning tools.
         p["brushDust"] = box("level3/tools/brush.png", 110, 50, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
                              text=art.INK)
@@ -222,6 +223,7 @@ class Level3:
         p["barFrame"] = box("level3/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
         p["barFill"] = box("level3/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
+        p["glow"] = art.glow("level3/glow.png")
         for panel, text in (("shower", "Wash the shower glass"), ("bed", "Sew up the bed cover"),
                             ("mirror", "Mend the mirror"), ("vase", "Mend the vase")):
             p[panel + "Title"] = box(f"level3/zoom/{panel}_title.png", 420, 56, text, fill=art.WHITE,
@@ -263,14 +265,16 @@ class Level3:
                               "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         dirt += [particles(n, files[n], self.DIRT[d]) for n, d in self.PARTICLES.items()]
         spots = [sprite(n, p[f"itemP{n[-1]}Spot"], at, opacity=0) for n, at in self.SHADOWS.items()]
-        things = [spot["itemP3"]] + [sprite(n, p[n], at) for n, at in self.PIECES.items()]
+        things = [spot["itemP3"]] + [self._glowing(n, p[n], at) for n, at in self.PIECES.items()]
         basket = [sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1]), children=[
             sprite("basketPart", p["basketPart"], (85, 15))])]
-        basket += [sprite(n, p[n], at) for n, at in self.ITEMS.items()]
+        basket += [self._glowing(n, p[n], at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level3_girl.csb", (OFF_LEFT, self.GIRL[1]), scale=0.8)]
-        rub_tools = [room.holder(n, p[n], self.tools[n]["home"]) for n in ("brushDust", "brushSpider", "towel")]
+        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self._glow(n)])
+                     for n in ("brushDust", "brushSpider", "towel")]
         # The mop hangs from where the finger holds it, so at home it stays under the puddle.
-        rub_tools.append(room.holder("wiper", p["wiper"], self.tools["wiper"]["home"], anchor=(0.5, 1)))
+        rub_tools.append(room.holder("wiper", p["wiper"], self.tools["wiper"]["home"], anchor=(0.5, 1),
+                                     children=[self._glow("wiper")]))
 
         panels = [
             room.panel("showerScreen", self.DOOR, p["showerBg"], p["showerTitle"], [
@@ -295,10 +299,10 @@ class Level3:
         ]
         # Above the close-ups: the shower (sprays from its head), the needle, the pieces.
         close_up_things = [room.holder("shower", p["shower"], self.tools["shower"]["home"], children=[
-            particles("showerParticle", spray, (104, 50))])]
-        close_up_things.append(sprite("needle", p["needle"], (OFF_RIGHT, self.NEEDLE[1])))
+            self._glow("shower"), particles("showerParticle", spray, (104, 50))])]
+        close_up_things.append(self._glowing("needle", p["needle"], (OFF_RIGHT, self.NEEDLE[1])))
         for pieces in (self.MIRROR_PIECES, self.VASE_PIECES):
-            close_up_things += [sprite(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
+            close_up_things += [self._glowing(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
 
         deco = [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.DECO.values())]
         deco.append(sprite("gridButtons", p["gridButtons"], (500, self.BUTTON_OFF_Y)))
@@ -316,6 +320,14 @@ class Level3:
         children = furniture + dirt + spots + things + basket + people + rub_tools + panels + close_up_things + deco + bar
         return node("", size=room.SCREEN, children=children)
 
+    def _glow(self, name):
+        """The halo behind a thing the level offers; its attention loop lights it."""
+        picture = self.pics[name]
+        return glow_behind(name, self.pics["glow"], (picture.w, picture.h))
+
+    def _glowing(self, name, picture, at, **kw):
+        return sprite(name, picture, at, children=[self._glow(name)], **kw)
+
     # ------------------------------------------------------------------ the timeline, in stage order
 
     def timeline(self):
@@ -327,7 +339,7 @@ class Level3:
         self.basket_stage()
         for tool, attention in (("brushDust", "brushDustBlink"), ("wiper", "wiperBlink"),
                                 ("brushSpider", "brushSpiderBlink"), ("towel", "towelAni")):
-            room.rub_tool(t, tool, self.tools[tool]["frame"], attention)
+            room.rub_tool(t, tool, self.tools[tool]["frame"], attention, glows=True)
         # The spots on the shelf and the desk show while the towel leaves ("towelGo"): the
         # things are next.
         towel = self.tools["towel"]["frame"]
@@ -348,7 +360,7 @@ class Level3:
         for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
             t.pos(item).key(0, self.ITEMS[item])
             t.visible(item).key(0, True)
-            move = room.family_item(t, "item", item, i, held, inside)
+            move = room.family_item(t, "item", item, i, held, inside, glows=True)
             t.scale(item).tween(move[0], move[1], 0.4)
             t.visible(item).key(move[1], False)
         t.anim("basketGo", 600, 659)
@@ -359,13 +371,13 @@ class Level3:
         fam = self.families["itemP"]
         for i, (item, target, held) in enumerate(zip(fam["items"], fam["targets"], fam["frames"]), start=1):
             self.t.pos(item).key(0, self.PIECES[item])
-            room.family_item(self.t, "itemP", item, i, held, self.SHADOWS[target])
+            room.family_item(self.t, "itemP", item, i, held, self.SHADOWS[target], glows=True)
 
     def shower_stage(self):
         t = self.t
         # "showerCome" zooms into the shower room while the shower slides in.
         held = self.tools["shower"]["frame"]
-        room.rub_tool(t, "shower", held, "showerAni", go_name="sowerGo")
+        room.rub_tool(t, "shower", held, "showerAni", go_name="sowerGo", glows=True)
         room.zoom_in(t, "showerScreen", self.DOOR, held - 70, held - 31)
         done = t.anim("showerDone", 1800, 1849)
         t.opacity("showerScreen/shine").key(0, 0).tween(done[0], done[0] + 20, 255)
@@ -377,7 +389,7 @@ class Level3:
         room.zoom_in(t, "bedZoom", self.BED, *zoom)
         t.visible("showerScreen").key(zoom[1], False)
         t.pos("needle").key(0, (OFF_RIGHT, self.NEEDLE[1])).tween(*zoom, self.NEEDLE)
-        t.wiggle("needle", *t.anim("needleAni", 1900, 1959), degrees=8)
+        room.call(t, "needle", *t.anim("needleAni", 1900, 1959), glows=True)
         # Along the tear, in and out of the cover, leaving stitches behind it.
         sew = t.anim("needleMove1", 1960, 2219)
         (x0, y0), (x1, _) = self.TEAR
@@ -398,7 +410,7 @@ class Level3:
         zoom = t.anim("zoomInMirrorCome", 2670, 2719)
         room.zoom_in(t, "mirrorZoom", self.MIRROR, *zoom)
         t.visible("bedZoom").key(zoom[1], False)
-        room.pieces(t, "itemC", self.families["itemC"], self.MIRROR_PIECES, zoom)
+        room.pieces(t, "itemC", self.families["itemC"], self.MIRROR_PIECES, zoom, glows=True)
         done = t.anim("mirrorDone", 3030, 3069)
         for item in self.MIRROR_PIECES:
             t.visible(item).key(done[0], False)
@@ -413,7 +425,7 @@ class Level3:
         zoom = t.anim("vaseZoomInCome", 3070, 3119)
         room.zoom_in(t, "vaseZoom", self.VASE, *zoom)
         t.visible("mirrorZoom").key(zoom[1], False)
-        room.pieces(t, "itemB", self.families["itemB"], self.VASE_PIECES, zoom)
+        room.pieces(t, "itemB", self.families["itemB"], self.VASE_PIECES, zoom, glows=True)
         done = t.anim("vaseDone", 3430, 3469)
         for item in self.VASE_PIECES:
             t.visible(item).key(done[0], False)

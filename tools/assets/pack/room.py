@@ -66,26 +66,35 @@ def slide_holder(t, tool, come=None, go=None, away=(HOLDER_OFF, 60), at=(0, 0)):
         track.tween(*go, away)
 
 
-def rub_tool(t, tool, held, attention, come=True, go=True, go_name=None, at=(0, 0)):
+def call(t, path, start, end, glows=False, peak=1.15):
+    """A thing's looping attention: it bounces while the halo behind it flares when it `glows`
+    (its child named after it + "Glow", see layout.glow_behind), else a plain pulse."""
+    if glows:
+        t.attention(path, start, end, glow=f"{path}/{path.split('/')[-1]}Glow")
+    else:
+        t.pulse(path, start, end, peak=peak)
+
+
+def rub_tool(t, tool, held, attention, come=True, go=True, go_name=None, at=(0, 0), glows=False):
     """Slides in to its home, pulses there (held in the middle of the pulse), slides out."""
     slide_holder(t, tool, come=t.anim(tool + "Come", held - 70, held - 31) if come else None, at=at)
-    t.pulse(f"{tool}Holder/{tool}", *t.anim(attention, held - 30, held + 29))
+    call(t, f"{tool}Holder/{tool}", *t.anim(attention, held - 30, held + 29), glows=glows, peak=1.12)
     if go:
         slide_holder(t, tool, go=t.anim(go_name or tool + "Go", held + 30, held + 69))
 
 
 def family_item(t, prefix, item, number, held, into, above=60, move_frames=40, move_name=None,
-                ani_name=None):
+                ani_name=None, glows=False):
     """An item's attention pulse around its held frame, then its move: it appears `above` the
     place it goes into and drops in. Returns the move's (start, end)."""
     ani = t.anim(ani_name or f"{prefix}Ani{number}", held - 30, held + 29)
-    t.pulse(item, *ani, peak=1.15)
+    call(t, item, *ani, glows=glows)
     move = t.anim(move_name or f"{prefix}Move{number}", held + 30, held + 29 + move_frames)
     t.pos(item).tween(move[0], move[0] + 30, into, start=(into[0], into[1] + above))
     return move
 
 
-def pieces(t, prefix, family, places, zoom):
+def pieces(t, prefix, family, places, zoom, glows=False):
     """A close-up's pieces pop up round it as it zooms in, then pulse one by one and click into
     their places. `places`: item -> (start, place)."""
     for i, (item, held) in enumerate(zip(family["items"], family["frames"]), start=1):
@@ -93,7 +102,7 @@ def pieces(t, prefix, family, places, zoom):
         t.pos(item).key(0, start)
         t.scale(item).key(0, 0).tween(zoom[0] + 10, zoom[1], 1)
         t.visible(item).key(0, True)
-        family_item(t, prefix, item, i, held, place)
+        family_item(t, prefix, item, i, held, place, glows=glows)
 
 
 def slide_in(t, path, home, start, end, side=OFF_RIGHT):
