@@ -25,8 +25,8 @@ for ((i = 1; i <= RUNS; ++i)); do
     xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$BENCH" --level1 >>"$out" 2>&1
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-column() { awk -v what="$1" -v n="$2" '$0 ~ "^" what { print $n }' "$out" | median; }
-grep -E '^(level 1 |ratio)' "$out" | sed 's/^/  /'
+column() { awk -v what="$1" -v n="$2" '$0 ~ "^" what ".*median" { print $n }' "$out" | median; }
+grep -E '^(level 1 .*median|bare|ratio)' "$out" | sed 's/^/  /'
 echo "median of $RUNS paired runs:"
 echo "  level 1        median $(column "level 1 " 4) ms   p99 $(column "level 1 " 7) ms"
 echo "  bare SDL loop  median $(column "bare SDL" 5) ms   p99 $(column "bare SDL" 8) ms"
