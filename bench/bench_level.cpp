@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "levels/CleaningLevel.h"
 #include "levels/GamePlaySceneCleaning.h"
+#include "levels/GamePlaySceneCleaning2.h"
 #include "levels/Levels.h"
 
 using namespace engine;
@@ -33,12 +34,6 @@ void usePack() {
     setLogSink([](std::string_view) {});  // missing sounds would flood the output
 }
 
-GamePlaySceneCleaning* levelOf(Scene& scene) {
-    for (const auto& c : scene.getChildren())
-        if (auto* l = dynamic_cast<GamePlaySceneCleaning*>(c.get())) return l;
-    return nullptr;
-}
-
 void BM_BuildLevel1Scene(benchmark::State& state) {
     usePack();
     GamePlaySceneCleaning::createScene();  // the first build parses the files
@@ -47,15 +42,20 @@ void BM_BuildLevel1Scene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevel1Scene)->Unit(benchmark::kMicrosecond);
 
-void BM_CountedRubMove(benchmark::State& state) {
+// One counted rub move of a held tool over its target: level 1's towel (one node fades),
+// level 2's plate sponge (three nodes change at once).
+void countedRubMoves(benchmark::State& state, int number, int tool) {
     usePack();
-    auto scene = GamePlaySceneCleaning::createScene();
+    auto scene = createLevelScene(number);
     Director::instance().runWithScene(scene);
-    GamePlaySceneCleaning* level = levelOf(*scene);
-    const int towel = GamePlaySceneCleaning::Towel;
-    level->setToolPickable(towel, true);
-    headless::touch(TouchPhase::Began, level->toolNode(towel)->getWorldBoundingBox().center());
-    const Vec2 over = level->node("dustTable")->getWorldBoundingBox().center();
+    CleaningLevel* level = nullptr;
+    for (const auto& c : scene->getChildren())
+        if (auto* l = dynamic_cast<CleaningLevel*>(c.get())) level = l;
+    level->setToolPickable(tool, true);
+    const auto offer = level->currentOffer();
+    headless::touch(TouchPhase::Began, offer.pick->getWorldBoundingBox().center());
+    // Read after the pick: its held frame may bring a close-up in.
+    const Vec2 over = level->currentOffer().target->getWorldBoundingBox().center();
     headless::touch(TouchPhase::Moved, over);
     Touch t;
     t.location = over;
@@ -70,7 +70,8 @@ void BM_CountedRubMove(benchmark::State& state) {
     Director::instance().reset();
     setLogSink({});
 }
-BENCHMARK(BM_CountedRubMove);
+BENCHMARK_CAPTURE(countedRubMoves, towel, 1, GamePlaySceneCleaning::Towel);
+BENCHMARK_CAPTURE(countedRubMoves, plateSponge, 2, GamePlaySceneCleaning2::PlateSponge);
 
 // One headless frame (no drawing) of level N as nobody plays it: its first minute, the
 // entrance and then the hints, over and over (the level is built again, untimed, every 60 s

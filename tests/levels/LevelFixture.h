@@ -1,4 +1,4 @@
-// Level 1 built from the bundled pack on a clean engine, with the hand of a player: touches
+// A level built from the bundled pack on a clean engine, with the hand of a player: touches
 // at a node's centre and drags from one node to another.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/platform/AudioPlayer.h"
 #include "levels/GamePlaySceneCleaning.h"
+#include "levels/GamePlaySceneCleaning2.h"
 #include "support/GameFixture.h"
 
 namespace test {
@@ -28,20 +29,21 @@ class LoopsPlaying final : public engine::AudioPlayer {
     void stopEffects() override { loops.clear(); }
 };
 
-class Level1Test : public GameTest {
+template <class Level>
+class LevelTest : public GameTest {
   protected:
-    using L = GamePlaySceneCleaning;
+    using L = Level;
 
     void SetUp() override {
         GameTest::SetUp();
         auto audio = std::make_unique<LoopsPlaying>();
         audio_ = audio.get();
         engine::platform().audio = std::move(audio);
-        scene_ = GamePlaySceneCleaning::createScene();
+        scene_ = Level::createScene();
         ASSERT_TRUE(scene_);
         engine::Director::instance().runWithScene(scene_);
         for (const auto& c : scene_->getChildren())
-            if (auto* l = dynamic_cast<GamePlaySceneCleaning*>(c.get())) level_ = l;
+            if (auto* l = dynamic_cast<Level*>(c.get())) level_ = l;
         ASSERT_NE(level_, nullptr);
         // Tests offer each thing themselves: the intro must not play the timeline under them.
         level_->stopAllActions();
@@ -56,17 +58,19 @@ class Level1Test : public GameTest {
         for (int i = 0; i < n; ++i) move(p + engine::Vec2{i % 2 == 0 ? 3.f : -3.f, 0.f});
     }
 
-    // Offers a tool as its stage would, picks it up and brings it over its target.
+    // Offers a tool as its stage would, picks it up and brings it over its target (the target's
+    // place is read after the pick, which may bring a close-up in).
     void holdOverTarget(int tool) {
         level_->setToolPickable(tool, true);
-        const auto offer = level_->currentOffer();
+        auto offer = level_->currentOffer();
         ASSERT_EQ(offer.kind, CleaningLevel::Offer::Kind::Tool);
         down(centre(offer.pick));
         ASSERT_TRUE(level_->isToolHeld(tool));
-        move(centre(offer.target));
+        offer = level_->currentOffer();
+        move(centre(offer.target));  // where it is at the held frame the pick jumped to
     }
 
-    // A level made of the given tables (level 1's, changed by the test) on a scene of its own,
+    // A level made of the given tables (the level's, changed by the test) on a scene of its own,
     // running once its fade is over; its story does not start by itself.
     CleaningLevel* startVariant(LevelSpec spec) {
         spec.intro = nullptr;
@@ -82,8 +86,11 @@ class Level1Test : public GameTest {
 
     std::shared_ptr<engine::Scene> scene_;
     std::shared_ptr<engine::Scene> variantScene_;
-    GamePlaySceneCleaning* level_ = nullptr;
+    Level* level_ = nullptr;
     LoopsPlaying* audio_ = nullptr;
 };
+
+using Level1Test = LevelTest<GamePlaySceneCleaning>;
+using Level2Test = LevelTest<GamePlaySceneCleaning2>;
 
 }  // namespace test

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "levels/LevelFixture.h"
 
@@ -62,27 +63,55 @@ namespace {
 
 using namespace engine;
 
-class RubAllocation : public test::Level1Test {};
-
-TEST_F(RubAllocation, ACountedMoveAllocatesNothing) {
-    holdOverTarget(L::Towel);
-    const Vec2 over = level_->toolNode(L::Towel)->getPosition();
-    auto& dispatcher = Director::instance().getEventDispatcher();
-    Touch t;
-    t.id = 0;
-    t.location = over;
-    dispatcher.dispatchTouch(TouchPhase::Moved, t);  // warm: the rub sound and particle start
-    const float before = level_->progressFill()->getScaleX();
-
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 100; ++i) {
-        t.location = over + Vec2{i % 2 == 0 ? 3.f : -3.f, 0.f};
-        dispatcher.dispatchTouch(TouchPhase::Moved, t);
+// A hundred counted moves of a held rub tool, after one that starts its sound and particle:
+// the number of allocations they made, and the progress they added.
+template <class Level>
+class RubAllocation : public test::LevelTest<Level> {
+  protected:
+    std::pair<long, float> hundredCountedMoves(int tool) {
+        this->holdOverTarget(tool);
+        CleaningLevel* level = this->level_;
+        Node* held = level->toolNode(tool);
+        const Vec2 over = held->getParent()->convertToWorldSpace(held->getPosition());
+        auto& dispatcher = Director::instance().getEventDispatcher();
+        Touch t;
+        t.id = 0;
+        t.location = over;
+        dispatcher.dispatchTouch(TouchPhase::Moved, t);  // warm: the rub sound and particle start
+        const float before = level->progressFill()->getScaleX();
+        g_allocations = 0;
+        g_counting = true;
+        for (int i = 0; i < 100; ++i) {
+            t.location = over + Vec2{i % 2 == 0 ? 3.f : -3.f, 0.f};
+            dispatcher.dispatchTouch(TouchPhase::Moved, t);
+        }
+        g_counting = false;
+        return {g_allocations.load(), level->progressFill()->getScaleX() - before};
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
-    EXPECT_NEAR(level_->progressFill()->getScaleX(), before + 0.4f, 1e-4);  // they were counted
+};
+
+class OneNodeRub : public RubAllocation<GamePlaySceneCleaning> {};
+
+TEST_F(OneNodeRub, ACountedMoveAllocatesNothing) {
+    const auto [allocations, progress] = hundredCountedMoves(L::Towel);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_NEAR(progress, 0.4f, 1e-4);  // they were counted
+}
+
+// The plate sponge changes three opacities at each move.
+class SeveralNodeRub : public RubAllocation<GamePlaySceneCleaning2> {};
+
+TEST_F(SeveralNodeRub, ACountedMoveOfThePlateSpongeAllocatesNothing) {
+    Node* soap = level_->node("plate/soap");
+    soap->setOpacity(255);                      // soaped
+    level_->node("plate/foam")->setOpacity(0);  // the saw's cuts faded it
+    const auto [allocations, progress] = hundredCountedMoves(L::PlateSponge);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_NEAR(progress, 0.4f, 1e-4);
+    // The move over the plate, the warm one and a hundred: 102 counted.
+    EXPECT_EQ(soap->getOpacity(), 255 - 102);
+    EXPECT_EQ(level_->node("plate/dirt")->getOpacity(), 255 - 102);
+    EXPECT_EQ(level_->node("plate/foam")->getOpacity(), 102);
 }
 
 }  // namespace
