@@ -70,6 +70,8 @@ class Downloader {
     // past 32 MiB.
     void setTimeoutForConnect(int seconds);
     void setStallTimeout(int seconds);
+    int getTimeoutForConnect() const { return connectTimeout_; }
+    int getStallTimeout() const { return stallTimeout_; }
 
     // Downloads under way or whose callback has not yet run on the main thread.
     std::size_t pending() const;

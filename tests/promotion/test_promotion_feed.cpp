@@ -92,11 +92,15 @@ class PromotionTest : public ::testing::Test {
 
     // Waits (real I/O) until no request or download is under way and every callback ran.
     void settle() {
-        ASSERT_TRUE(testnet::pumpUntil([this] {
-            return engine::platform().http->pending() == 0 &&
-                   (!downloader || downloader->pending() == 0);
-        }));
+        ASSERT_TRUE(testnet::pumpUntil(
+            [this] {
+                return engine::platform().http->pending() == 0 &&
+                       (!downloader || downloader->pending() == 0);
+            },
+            waitLimit));
     }
+    // Raised where a server never answers, so the wait outlasts the transfer's own limits.
+    std::chrono::milliseconds waitLimit = std::chrono::seconds(15);
 
     std::string pictureUrl(int i) { return server.url("/pics/" + std::to_string(i) + ".jpg"); }
     static engine::KeyValueStore& store() { return *engine::platform().store; }
@@ -230,6 +234,7 @@ TEST_P(MoreGamesFeedFailure, StoresNoEntriesAndTriesAgainNextTime) {
         case Feed::NeverAnswers:
             server.hang("/ads/mobileGameAd2.xml");
             engine::platform().http->setStallTimeout(1);  // keeps the wait short
+            waitLimit = testnet::outlasting(engine::platform().http->getTimeoutForConnect(), 1);
             break;
         case Feed::RandomBytes:
             server.serve("/ads/mobileGameAd2.xml", noise);
@@ -268,6 +273,9 @@ TEST_P(MoreGamesFeedFailure, StoresNoEntriesAndTriesAgainNextTime) {
     EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 2),
               (std::vector<std::string>{"11.1", "11.2"}));
     EXPECT_TRUE(logs.contains(GetParam().reason)) << GetParam().reason;
+    if (GetParam().feed == Feed::NeverAnswers) {
+        EXPECT_EQ(server.requestsFor("/ads/mobileGameAd2.xml"), 1);  // silence, not refusal
+    }
 
     // The game goes on: the next more-games layer asks again.
     logs.clear();

@@ -134,6 +134,15 @@ inline std::string randomBytes(std::size_t n, unsigned seed) {
     return s;
 }
 
+// How long a test may wait for a transfer that the server never answers: the transfer ends
+// by its own limits (the connection, then the stall), and on a loaded machine curl notices
+// either a few seconds late. The wait must outlast them all, or the test's clock and the
+// transfer's race and the outcome depends on the machine; a transfer's overall limit
+// (60 s for requests, 120 s for downloads) still bounds it.
+inline std::chrono::milliseconds outlasting(int connectSeconds, int stallSeconds) {
+    return std::chrono::seconds(connectSeconds + stallSeconds + 30);
+}
+
 // Runs main-thread tasks until `done` holds or the wall-clock limit passes (real I/O, not
 // game time). Returns whether `done` held.
 inline bool pumpUntil(const std::function<bool()>& done,

@@ -101,11 +101,18 @@ TEST_P(DownloadFailure, LeavesNoPartialFile) {
 
     engine::LogCapture logs;
     engine::CurlDownloader downloader;
-    if (c.target == "/silent.jpg") downloader.setStallTimeout(1);  // keeps the wait short
+    const bool hangs = c.target == "/silent.jpg";
+    if (hangs) downloader.setStallTimeout(1);  // keeps the wait short
     Outcome out;
     listen(downloader, out);
     downloader.createDownloadFileTask(url, target.string());
-    ASSERT_TRUE(testnet::pumpUntil([&] { return out.successes + out.errors > 0; }));
+    ASSERT_TRUE(testnet::pumpUntil([&] { return out.successes + out.errors > 0; },
+                                   hangs ? testnet::outlasting(downloader.getTimeoutForConnect(), 1)
+                                         : std::chrono::milliseconds(std::chrono::seconds(15))));
+    // It was the silence that ended it: the server had the request.
+    if (hangs) {
+        EXPECT_EQ(server.requestsFor(c.target), 1);
+    }
 
     EXPECT_EQ(out.successes, 0);
     EXPECT_EQ(out.errors, 1);
