@@ -100,12 +100,13 @@ bool Autoplay::run() {
     tap(centre(first));
 
     CleaningLevel* finished = nullptr;  // the level whose next button was tapped last
+    double total = 0.0;
     for (int number = 1;; ++number) {
         if (!waitFor([] { return !director().isInTransition(); })) return fail("stuck in a fade");
-        if (!layerOfType<CleaningLevel>()) {
-            if (number == 1) return fail("level 1 did not start");
-            return true;  // the next button led past the last level that exists
-        }
+        const auto notStarted = [number] {
+            return "level " + std::to_string(number) + " did not start (" + sceneName() + ")";
+        };
+        if (!layerOfType<CleaningLevel>()) return fail(notStarted());
         // The same level still there: its next button did nothing (a picture of no size, say).
         // Waiting out the budget makes that the next level's failure, not an endless loop.
         if (layerOfType<CleaningLevel>() == finished &&
@@ -115,18 +116,28 @@ bool Autoplay::run() {
                         std::to_string(static_cast<int>(kLevelBudgetSeconds)) +
                         " s of game time after the next button of level " +
                         std::to_string(number - 1));
-        if (!layerOfType<CleaningLevel>()) return true;
-        if (!playLevel(number)) return false;
+        if (!layerOfType<CleaningLevel>()) return fail(notStarted());
+        double seconds = 0.0;
+        if (!playLevel(number, seconds)) return false;
         finished = layerOfType<CleaningLevel>();
         if (stopped_) return true;
+        total += seconds;
         LevelUp* dialog = childOfType<LevelUp>(layerOfType<CleaningLevel>());
         Node* next = dialog ? dialog->findDescendant("next") : nullptr;
-        if (!next || !next->isVisible()) return true;  // the last level
+        if (!next || !next->isVisible()) {
+            if (number < kLevelCount)
+                return fail("level " + std::to_string(number) + "'s dialog offers no next level");
+            char line[64];
+            std::snprintf(line, sizeof line, "total: %.1f s", total);
+            report_(line);
+            return true;
+        }
+        if (number == kLevelCount) return fail("the last level's dialog still offers a next level");
         tap(centre(next));
     }
 }
 
-bool Autoplay::playLevel(int number) {
+bool Autoplay::playLevel(int number, double& seconds) {
     CleaningLevel* level = layerOfType<CleaningLevel>();
     const double start = director().getTime();
     using Kind = CleaningLevel::Offer::Kind;
@@ -139,9 +150,9 @@ bool Autoplay::playLevel(int number) {
         if (LevelUp* dialog = childOfType<LevelUp>(level)) {
             if (!waitFor([dialog] { return dialog->touchEnabled(); }, 5.0))
                 return fail("the level-complete dialog never answered");
+            seconds = director().getTime() - start;
             char line[96];
-            std::snprintf(line, sizeof line, "level %d: %.1f s", number,
-                          director().getTime() - start);
+            std::snprintf(line, sizeof line, "level %d: %.1f s", number, seconds);
             report_(line);
             return true;
         }

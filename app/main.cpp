@@ -135,7 +135,7 @@ int runHeadless(const CommandLine& cl) {
         const double played = Director::instance().getTime();
         std::printf("autoplay: %.1f s of game time in %.1f ms, %.0f times real time\n", played,
                     wall * 1000.0, wall > 0 ? played / wall : 0.0);
-        std::printf("autoplay: reached the end of the last level\n");
+        std::printf("autoplay: every level finished\n");
         return finish(0);
     }
     const double seconds = cl.seconds >= 0 ? cl.seconds : 60.0;

@@ -1,4 +1,5 @@
-// The autoplay bot plays every level there is, headless, and says how long each took.
+// The autoplay bot plays the whole game in one headless run, level 1 to the end-of-game dialog,
+// and says how long each level took and the total.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -17,32 +18,42 @@
 
 namespace {
 
-TEST(Autoplay, FinishesEveryExistingLevelAndPrintsItsTime) {
+TEST(Autoplay, PlaysTheWholeGameAndPrintsEachLevelsTimeAndTheTotal) {
     test::DataFolder data;
     const std::string out = data.path() + "/out.txt";
     const std::string cmd = std::string(BK_BINARY) + " --headless --autoplay --data " +
                             data.path() + " > " + out + " 2>&1";
     const int rc = std::system(cmd.c_str());
     std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    ASSERT_TRUE(WIFEXITED(rc)) << text.str();
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << text.str();
-    for (int room = 1; room <= 4; ++room)  // each played to its level-complete dialog
-        EXPECT_NE(text.str().find("level " + std::to_string(room) + ": "), std::string::npos)
-            << text.str();
-    EXPECT_NE(text.str().find("autoplay: reached the end of the last level"), std::string::npos);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string all = ss.str();
+    ASSERT_TRUE(WIFEXITED(rc)) << all;
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << all;
+    EXPECT_NE(all.find("autoplay: every level finished"), std::string::npos) << all;
+
+    // One line per level, in order, and the total of them.
+    std::vector<int> numbers;
+    double levels = 0.0, total = -1.0;
+    const std::regex level(R"(^level (\d): (\d+\.\d) s$)"), sum(R"(^total: (\d+\.\d) s$)");
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, level)) {
+            numbers.push_back(std::stoi(m[1]));
+            levels += std::stod(m[2]);
+            EXPECT_GT(std::stod(m[2]), 30.0) << line;  // every room is minutes of stages
+        } else if (std::regex_match(line, m, sum)) {
+            total = std::stod(m[1]);
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4})) << all;
+    EXPECT_NEAR(total, levels, 0.2) << all;
 
     // The whole run's game time covers every level's, and the speed is that over the wall time.
-    const std::string all = text.str();
-    double levels = 0.0;
-    const std::regex level(R"(level \d+: ([0-9.]+) s)");
-    for (auto it = std::sregex_iterator(all.begin(), all.end(), level);
-         it != std::sregex_iterator(); ++it)
-        levels += std::stod((*it)[1]);
     std::smatch m;
-    const std::regex total(R"(autoplay: ([0-9.]+) s of game time in ([0-9.]+) ms, ([0-9]+) times)");
-    ASSERT_TRUE(std::regex_search(all, m, total)) << all;
+    const std::regex speed(R"(autoplay: ([0-9.]+) s of game time in ([0-9.]+) ms, ([0-9]+) times)");
+    ASSERT_TRUE(std::regex_search(all, m, speed)) << all;
     const double played = std::stod(m[1]), wall = std::stod(m[2]) / 1000.0, times = std::stod(m[3]);
     EXPECT_GE(played, levels);
     ASSERT_GT(wall, 0.0);
@@ -66,9 +77,8 @@ constexpr RoomEnd kRooms[] = {
 constexpr double kHalfFrame = 0.5 / 30.0;
 
 // The whole game played by the bot, read back from its trace: the screens in the order a
-// child meets them, each room to its end frame and its dialog, one line per room in turn,
-// and a clean exit. A room not built yet (an empty scene under its name) ends the run early
-// and must be the last thing seen.
+// child meets them, each of the four rooms to its end frame and its dialog, one line per room
+// in turn, and a clean exit.
 TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
     test::DataFolder data;
     const std::string out = data.path() + "/out.txt";
@@ -86,8 +96,7 @@ TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
     ASSERT_TRUE(WIFEXITED(rc)) << "killed, still playing after 120 s:\n" << printed;
     const int status = WEXITSTATUS(rc);
     EXPECT_EQ(status, 0) << printed;
-    EXPECT_NE(printed.find("autoplay: reached the end of the last level"), std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find("autoplay: every level finished"), std::string::npos) << printed;
 
     test::GameRun run;
     std::ifstream lines(trace);
@@ -101,7 +110,7 @@ TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
 
     // The rooms follow in number order, each one once.
     const std::vector<std::string> rooms(scenes.begin() + 3, scenes.end());
-    ASSERT_LE(rooms.size(), std::size(kRooms));
+    ASSERT_EQ(rooms.size(), std::size(kRooms)) << printed;
     std::vector<std::string> reports;
     const std::regex report(R"(level (\d+): ([0-9.]+) s)");
     for (auto it = std::sregex_iterator(printed.begin(), printed.end(), report);
@@ -113,11 +122,6 @@ TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
         SCOPED_TRACE(room.scene);
         ASSERT_EQ(rooms[i], room.scene);
         const double entered = run.timeOf("scene", {{"name", room.scene}});
-        const bool built = !run.first("frame", {{"file", room.layout}}, entered).is_null();
-        if (!built) {
-            EXPECT_EQ(i + 1, rooms.size()) << "a room not built yet must end the run";
-            break;
-        }
         ++played;
         const double end =
             run.timeOf("frame", {{"file", room.layout}, {"frame", room.endFrame}}, entered);
@@ -129,10 +133,8 @@ TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
         EXPECT_EQ(reports[played - 1].rfind("level " + std::to_string(i + 1) + ": ", 0), 0u)
             << reports[played - 1];
     }
-    EXPECT_GE(played, 1u);
     EXPECT_EQ(reports.size(), played) << printed;
-    // The run ends where the bot said it did: after the last room played (the dialog's
-    // next leads past the last built room, or there is none after the last room).
+    // The run ends where the bot said it did: after the last room's end-of-game dialog.
     const auto quit = run.first("quit");
     ASSERT_FALSE(quit.is_null());
     EXPECT_EQ(quit["status"], 0);
