@@ -4,7 +4,8 @@
 # level selection and level 1 are asked of the host but not drawn), the stand-ins with
 # --ad-placeholders; a window resized to 1200 x 600 shows the menu with its shape kept inside
 # borders and a click on its play button still plays; a mouse drag of many motion events
-# reaches the game at most 60 times a second.
+# reaches the game at most 60 times a second; the privacy button opens the bundled page in the
+# browser (a stand-in that writes down its argument) and the popup's close gives the menu back.
 #
 #   game_window.sh --brightkeep BIN --assets DIR
 set -euo pipefail
@@ -67,6 +68,40 @@ TRACE=$WORK/where.jsonl
 centre=$(box_centre playBtn)
 read -r PLAY_X PLAY_Y <<<"$centre"
 
+# The browser stand-in: writes each link it is given to $WORK/opened.txt.
+mkdir -p "$WORK/bin"
+cat >"$WORK/bin/xdg-open" <<'OPENER'
+#!/bin/sh
+printf '%s\n' "$@" >>"$(dirname "$0")/../opened.txt"
+OPENER
+chmod +x "$WORK/bin/xdg-open"
+export PATH="$WORK/bin:$PATH"
+
+# privacy_page AFTER_LINE: on the main menu, the privacy button (on from the start: the
+# desktop host says so) opens the page bundled with the game in the browser; the popup's close
+# button gives the menu back.
+privacy_page() {
+    local after=$1 opened page
+    click 90 40
+    opened=$(wait_for "the privacy page" 5 '"ev":"url","url":"file://' "$after")
+    page=$(line_of "$opened" | sed -n 's/.*"url":"\([^"]*\)".*/\1/p')
+    [[ $page == */privecypolicy/privacy.html ]] || fail "the privacy button opened $page"
+    local deadline=$((SECONDS + 5))
+    until [[ -s $WORK/opened.txt ]]; do
+        ((SECONDS < deadline)) || fail "the browser was never asked to open the privacy page"
+        sleep 0.05
+    done
+    [[ $(cat "$WORK/opened.txt") == "$page" ]] ||
+        fail "the browser was given \"$(cat "$WORK/opened.txt")\", not $page"
+    [[ -f ${page#file://} ]] || fail "$page names no file"
+    shot plain-privacy
+    click 926 46
+    closed=$(wait_for "the popup's close" 5 '"key":"privacyload","value":true' "$opened")
+    # The menu's 2 s poll sees the flag and unlocks its touches.
+    wait_for "the menu back" 5 '"key":"touchState","value":true' "$closed" >/dev/null
+    say "privacy: the browser opened $page; the popup closed"
+}
+
 # menu_then_selection NAME ARGS...: starts the game, shoots the main menu once it has come in,
 # clicks play and shoots level selection once its interstitial was asked for.
 menu_then_selection() {
@@ -78,6 +113,7 @@ menu_then_selection() {
     wait_for "main menu entry" 10 '"ev":"anim","file":"MainplayBtn.csb","name":"ani","loop":true' \
         "$menu" >/dev/null
     shot "$name-menu"
+    [[ $name == plain ]] && privacy_page "$menu"
     click "$PLAY_X" "$PLAY_Y"
     selection=$(wait_for "level selection" 15 '"ev":"scene","name":"GamePlaySceneSelection"' "$menu")
     wait_for "interstitial request" 10 '"ev":"host","call":"showAd","slot":2' "$selection" >/dev/null
