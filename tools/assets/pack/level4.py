@@ -9,7 +9,7 @@ visibility, the aquarium's "dust", the progress bar, the picker, the carried pic
 the hint pointers and the decoration pictures. Tools the code flies home ride in holders, or
 keep one tracked position through their whole stage, so an attention loop never moves them."""
 
-from . import art, girl, room
+from . import art, room
 from .layout import Layout, Timeline, nested, node, particles, sprite
 from .particles import emitter, textures
 
@@ -17,7 +17,7 @@ SCREEN, OFF_LEFT, OFF_RIGHT = room.SCREEN, room.OFF_LEFT, room.OFF_RIGHT
 PANEL_OFF = (480 + 1100, 320)
 
 
-class Level4:
+class Level4(room.Room):
     # The garden, in design coordinates.
     DIRT = {"dustFloor": (390, 110), "waterFloor": (160, 220), "spider": (815, 330), "dustTable": (310, 400)}
     PARTICLES = {"dustParticle": "dustFloor", "waterBubbles": "waterFloor", "spiderParticle": "spider",
@@ -45,12 +45,9 @@ class Level4:
     GIRL_IDLE, GIRL_DECO = (90, 20), (760, 20)
 
     def __init__(self, contract):
-        data = contract["level4"]
-        self.tools = {t["node"] + t.get("use", ""): t for t in data["tools"]}
-        self.families = {f["prefix"]: f for f in data["families"]}
-        self.t = Timeline()
-        self.pics = {}
-        self.draw()
+        super().__init__(contract, "level4")
+        # The cutter has a row per use: "cutter1", "cutter2".
+        self.tools = {t["node"] + t.get("use", ""): t for t in contract["level4"]["tools"]}
 
     # ------------------------------------------------------------------ pictures
 
@@ -149,8 +146,6 @@ class Level4:
                        sprite(f"sprout{k}", p["sprout"], (at[0], at[1] + 20), scale=0),
                        sprite(f"flower{k}", p["flower"], (at[0], at[1] + 40), scale=0),
                        node(f"dummyHole{k}", at, size=(70, 40), anchor=(0.5, 0.5))]
-        deco_targets = [sprite(n, p[f"deco{k}_1"], self.RECTS[k], visible=False)
-                        for k, n in enumerate(("deco1", "deco2", "deco3", "deco444"))]
         dirt = [sprite(n, p[{"dustFloor": "dust", "waterFloor": "water", "spider": "spider",
                               "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         dirt += [particles(n, files[n], self.DIRT[d]) for n, d in self.PARTICLES.items()]
@@ -186,24 +181,12 @@ class Level4:
             sprite("sponge", p["sponge"], self.tools["sponge"]["home"]),
             pot])
 
-        # The placed pictures stand over their dashed spots.
-        deco = [sprite(f"rect{k + 1}", p["rects"][k], at, opacity=0) for k, at in enumerate(self.RECTS)]
-        deco += deco_targets
-        deco += [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.RECTS)]
-        deco.append(node("gridButtons", (480, self.BUTTON_Y)))
-        deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, self.BUTTON_OFF_Y)) for k, x in enumerate(self.BUTTON_X)]
-        deco.append(node("grid", self.GRID_OFF, size=(156, 460), children=[
-            sprite("gridBg", p["gridBg"], (78, 225)),
-            sprite("up", p["up"], (78, 410)),
-            sprite("down", p["down"], (78, 30))]))
-        deco.append(sprite("selecItem", p["small0_1"], (96, 287)))
-        deco.append(sprite("tickBtn", p["tick"], self.TICK))
-        bar = [sprite("bar", p["barFrame"], (480, 600), children=[
-            sprite("bar1", p["barFill"], (10, 20), anchor=(0, 0.5))])]
+        deco = [node("gridButtons", (480, self.BUTTON_Y))]
+        deco += room.decoration_nodes(p, self.RECTS, ("deco1", "deco2", "deco3", "deco444"), self.BUTTON_X,
+                                      self.BUTTON_OFF_Y, self.GRID_OFF, (96, 287), self.TICK)
         end = [particles("endParticle", finale, (480, 420))]
 
-        children = (garden + dirt + basket + people + rub_tools + garden_tools + [aquarium] + deco
-                    + bar + end)
+        children = garden + dirt + basket + people + rub_tools + garden_tools + [aquarium] + deco + end
         return node("", size=SCREEN, children=children)
 
     # ------------------------------------------------------------------ the timeline, in stage order
@@ -357,15 +340,6 @@ class Level4:
         t.pos("char").tween(go[0], go[1], (420, 20))
 
 
-def girl_file():
-    t = Timeline()
-    t.anim("ani1", 0, 119)
-    girl.wave(t, 0, 119)
-    t.anim("ani2", 120, 199)
-    girl.tilt(t, 120, 199)
-    return "scenes", Layout("level4_girl.csb", girl.parts("red"), t)
-
-
 def fish_file(n, fill, edge, reach):
     body = art.drawing(f"level4/aquarium/fish{n}.png", 80, 50, [
         (fill, edge, 3, "ellipse 34,25 30,20 0,360"),
@@ -382,5 +356,5 @@ def fish_file(n, fill, edge, reach):
 
 def layouts(contract):
     lv = Level4(contract)
-    return [("scenes", Layout("level4.csb", lv.tree(), lv.timeline())), girl_file(),
+    return [("scenes", Layout("level4.csb", lv.tree(), lv.timeline())), room.girl_file("level4_girl.csb", "red"),
             fish_file(1, "#f39c3c", "#8a4a12", 50), fish_file(2, art.BLUE, art.BLUE_DARK, 70)]
