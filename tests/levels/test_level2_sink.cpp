@@ -1,9 +1,11 @@
-// Level 2's sink: the soap bottle and the plate sponge are taken firmly and come home quickly,
-// the bottle pours upside down and stands up again before it flies home.
+// Level 2's tools: every rub tool the top band takes flies home with its particle stopped and
+// its own attention loop; at the sink the soap bottle and the plate sponge are taken firmly
+// and come home quickly, the bottle pours upside down and stands up again before it flies home.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "base/NodeUtil.h"
 #include "engine/layout/Timeline.h"
 #include "levels/LevelFixture.h"
 
@@ -12,6 +14,41 @@ using test::Level2Test;
 using L = GamePlaySceneCleaning2;
 
 namespace {
+
+class TopBandInTheKitchen : public Level2Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TopBandInTheKitchen, SendsARubToolHomeWithItsParticleStoppedAndItsOwnLoopPlaying) {
+    const int index = GetParam();
+    const ToolSpec& def = level_->definition().tools[static_cast<std::size_t>(index)];
+    SCOPED_TRACE(def.node);
+    holdOverTarget(index);
+    Node* tool = level_->toolNode(index);
+    move({480, 600});  // up in the band: still in the hand for this move
+    move({480, 610});  // taken
+    EXPECT_FALSE(level_->isToolHeld(index));
+    up({480, 610});
+    wait(1.0);
+    EXPECT_EQ(tool->getParent()->convertToWorldSpace(tool->getPosition()), def.home);
+    EXPECT_FALSE(game::particles(level_->node(def.particle))->isActive());
+    const TimelineAnimation* loop = level_->mainTimeline()->findAnimation(def.attention);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(level_->mainTimeline()->isPlaying());
+    EXPECT_GE(level_->mainTimeline()->getCurrentFrame(), loop->from);
+    EXPECT_LE(level_->mainTimeline()->getCurrentFrame(), loop->to);
+    EXPECT_TRUE(level_->isToolPickable(index));
+}
+
+// The nodes of the level's tool rows, in their order, for the cases' names.
+const char* const kToolNodes[] = {"brushDust", "wiper",      "brushSpider", "towel",
+                                  "sponge_0",  "brushPaint", "cleaner",     "sponge2"};
+
+INSTANTIATE_TEST_SUITE_P(RubTools, TopBandInTheKitchen,
+                         ::testing::Values(L::BrushDust, L::Wiper, L::BrushSpider, L::Towel,
+                                           L::FridgeSponge, L::PaintBrush, L::SoapBottle,
+                                           L::PlateSponge),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kToolNodes[info.param]);
+                         });
 
 struct Homecoming {
     const char* name;
