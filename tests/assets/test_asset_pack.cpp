@@ -365,6 +365,15 @@ class Offer : public Level {
         auto* s = dynamic_cast<Sprite*>(n);
         return s ? s->getImageName() : "";
     }
+    // The colour a target shows now: its own picture's, else that of a mark lit on it.
+    static std::array<int, 3> shownColour(Node* target) {
+        if (!target) return {-1, -1, -1};
+        if (const std::string own = imageOf(target); !own.empty()) return mainColour(own);
+        for (const auto& mark : target->getChildren())
+            if (shown(mark.get()) && mark->getOpacity() > 0 && !imageOf(mark.get()).empty())
+                return mainColour(imageOf(mark.get()));
+        return {-1, -1, -1};
+    }
 
     void expectPlainAttention(const std::string& thing, const std::string& loop, int held) {
         SCOPED_TRACE(thing + " in " + loop);
@@ -406,24 +415,45 @@ TEST_P(Offer, EveryOfferedThingBouncesWithAHaloAndItsHeldFrameIsStill) {
             expectPlainAttention(f["items"][i],
                                  f["prefix"].get<std::string>() + "Ani" + std::to_string(i + 1),
                                  f["frames"][i]);
+    // A button offered by its own loop ("diggerAni2" offers the digger) calls the same way; its
+    // stage starts at the loop's first frame.
+    for (const auto& p : data()["presses"]) {
+        const std::string name = p["node"], after = p["after"].is_string() ? p["after"] : "";
+        if (after.rfind(name + "Ani", 0) != 0) continue;
+        const TimelineAnimation* a = level_.timeline->findAnimation(after);
+        ASSERT_NE(a, nullptr) << after;
+        expectPlainAttention(name, after, a->from);
+    }
 }
 
 TEST_P(Offer, AnItemWithATargetOfItsOwnSharesItsColourWithIt) {
+    // At an item's held frame its own target shows the item's colour, in its picture or in a mark
+    // lit on it (one seed bag serves three holes: the hole it wants now wears its ring), and no
+    // other target of the family does.
     for (const auto& f : data()["families"]) {
         if (f["targets"].size() < 2) continue;  // one target takes every item
+        std::map<std::string, std::array<int, 3>> colourOf;
         std::set<std::array<int, 3>> seen;
         for (std::size_t i = 0; i < f["items"].size(); ++i) {
-            SCOPED_TRACE(f["items"][i].get<std::string>());
-            const auto item = mainColour(imageOf(node(f["items"][i])));
-            const auto target = mainColour(imageOf(node(f["targets"][i])));
+            const std::string name = f["items"][i];
+            SCOPED_TRACE(name + " to " + f["targets"][i].get<std::string>());
+            level_.show(f["frames"][i]);
+            const auto item = mainColour(imageOf(node(name)));
             EXPECT_NE(item[0], -1) << "no colour on it";
-            EXPECT_EQ(item, target);
-            EXPECT_TRUE(seen.insert(item).second) << "the same colour as another item";
+            EXPECT_EQ(item, shownColour(node(f["targets"][i])));
+            for (std::size_t k = 0; k < f["targets"].size(); ++k) {
+                if (f["targets"][k] != f["targets"][i]) {
+                    EXPECT_NE(item, shownColour(node(f["targets"][k]))) << f["targets"][k];
+                }
+            }
+            if (colourOf.emplace(name, item).second) {
+                EXPECT_TRUE(seen.insert(item).second) << "the same colour as another item";
+            }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level3"));
+INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
 

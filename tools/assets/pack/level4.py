@@ -10,11 +10,12 @@ the hint pointers and the decoration pictures. Tools the code flies home ride in
 keep one tracked position through their whole stage, so an attention loop never moves them."""
 
 from . import art, room
-from .layout import Layout, Timeline, nested, node, particles, sprite
+from .layout import Layout, Timeline, glow_behind, nested, node, particles, sprite
 from .particles import emitter, textures
 
 SCREEN, OFF_LEFT, OFF_RIGHT = room.SCREEN, room.OFF_LEFT, room.OFF_RIGHT
 PANEL_OFF = (480 + 1100, 320)
+SEED_FILL, SEED_EDGE = "#f39c3c", "#8a4a12"
 
 
 class Level4(room.Room):
@@ -96,7 +97,7 @@ class Level4(room.Room):
         p["towel"] = box("level4/tools/cloth.png", 100, 70, "cloth", fill=art.GREEN, border=art.GREEN_DARK)
         p["cutter"] = box("level4/tools/shears.png", 100, 60, "shears", fill=art.GREY, border=art.GREY_DARK)
         p["digger"] = box("level4/tools/shovel.png", 70, 150, "shovel\n(tap)", fill="#b07a4a", border=art.WOOD_DARK)
-        p["seed"] = box("level4/tools/seeds.png", 80, 90, "seeds", fill="#e8d08a", border=art.YELLOW_DARK, text=art.INK)
+        p["seed"] = box("level4/tools/seeds.png", 80, 90, "seeds", fill=SEED_FILL, border=SEED_EDGE)
         p["shower"] = box("level4/tools/watering_can.png", 110, 90, "watering\ncan", fill=art.BLUE,
                           border=art.BLUE_DARK)
         # The aquarium view.
@@ -122,6 +123,12 @@ class Level4(room.Room):
         p["barFrame"] = box("level4/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
         p["barFill"] = box("level4/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
+        p["glow"] = art.glow("level4/glow.png")
+        # The hole the seed bag or the watering can goes to next wears a ring of its colour, so
+        # the child sees which hole it wants before the hand shows it.
+        for what, colour in (("seed", SEED_FILL), ("shower", art.BLUE)):
+            p[what + "Mark"] = art.drawing(f"level4/garden/{what}_ring.png", 96, 66, [
+                ("none", colour, 7, "ellipse 48,33 42,27 0,360")])
         p["aquariumTitle"] = box("level4/aquarium/title.png", 420, 56, "Clean the aquarium", fill=art.WHITE,
                                  border=art.BLUE_DARK, text=art.BLUE_DARK)
 
@@ -145,19 +152,22 @@ class Level4(room.Room):
                        sprite(f"seeds{k}", p["seeds"], at, opacity=0),
                        sprite(f"sprout{k}", p["sprout"], (at[0], at[1] + 20), scale=0),
                        sprite(f"flower{k}", p["flower"], (at[0], at[1] + 40), scale=0),
-                       node(f"dummyHole{k}", at, size=(70, 40), anchor=(0.5, 0.5))]
+                       node(f"dummyHole{k}", at, size=(70, 40), anchor=(0.5, 0.5), children=[
+                           sprite(f"seedMark{k}", p["seedMark"], (35, 20), opacity=0),
+                           sprite(f"showerMark{k}", p["showerMark"], (35, 20), opacity=0)])]
         dirt = [sprite(n, p[{"dustFloor": "dust", "waterFloor": "water", "spider": "spider",
                               "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         dirt += [particles(n, files[n], self.DIRT[d]) for n, d in self.PARTICLES.items()]
         basket = [sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1]), children=[
             sprite("basketPart", p["basketPart"], (85, 12))])]
-        basket += [sprite(n, p[n], at) for n, at in self.ITEMS.items()]
+        basket += [self._glowing(n, at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level4_girl.csb", (OFF_LEFT, self.GIRL_IDLE[1]), scale=0.6)]
-        rub_tools = [room.holder(n, p[n], self.tools[n]["home"]) for n in ("brushDust", "wiper", "brushSpider", "towel")]
-        garden_tools = [sprite("cutter", p["cutter"], (OFF_RIGHT, self.tools["cutter1"]["home"][1])),
-                        sprite("digger", p["digger"], (OFF_RIGHT, self.DIGGER[1])),
-                        sprite("seed", p["seed"], (OFF_RIGHT, self.SEED[1])),
-                        sprite("shower", p["shower"], (OFF_RIGHT, self.SHOWER[1]))]
+        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self._glow(n)])
+                     for n in ("brushDust", "wiper", "brushSpider", "towel")]
+        garden_tools = [self._glowing("cutter", (OFF_RIGHT, self.tools["cutter1"]["home"][1])),
+                        self._glowing("digger", (OFF_RIGHT, self.DIGGER[1])),
+                        self._glowing("seed", (OFF_RIGHT, self.SEED[1])),
+                        self._glowing("shower", (OFF_RIGHT, self.SHOWER[1]))]
 
         tank = sprite("aquariu", p["tank"], self.TANK, children=[
             sprite("water", p["tankWater"], (210, 8), anchor=(0.5, 0), scale=(1, 0.3)),
@@ -167,7 +177,7 @@ class Level4(room.Room):
             nested("fish2", "fish2.csb", (280, 110), visible=False),
             sprite("dust", p["tankDirt"], (210, 140))])
         pot = sprite("pot", p["pot"], self.tools["pot"]["home"], children=[
-            nested("fish1", "fish1.csb", (40, 55), scale=0.5),
+            self._glow("pot"), nested("fish1", "fish1.csb", (40, 55), scale=0.5),
             nested("fish2", "fish2.csb", (80, 40), scale=0.5)])
         aquarium = node("aquariumScreen", PANEL_OFF, size=SCREEN, anchor=(0.5, 0.5), children=[
             sprite("aquariumBg", p["aquariumBg"], (480, 320)),
@@ -176,9 +186,9 @@ class Level4(room.Room):
             sprite("dummySponge", p["spongeTarget"], self.DUMMY_SPONGE, opacity=0),
             particles("bubblesSponge", bubbles, self.DUMMY_SPONGE),
             sprite("dummyPot", p["potTarget"], self.DUMMY_POT, opacity=0),
-            sprite("net", p["net"], self.NET),
-            sprite("pipe", p["pipe"], self.PIPE),
-            sprite("sponge", p["sponge"], self.tools["sponge"]["home"]),
+            self._glowing("net", self.NET),
+            self._glowing("pipe", self.PIPE),
+            self._glowing("sponge", self.tools["sponge"]["home"]),
             pot])
 
         deco = [node("gridButtons", (480, self.BUTTON_Y))]
@@ -188,6 +198,14 @@ class Level4(room.Room):
 
         children = garden + dirt + basket + people + rub_tools + garden_tools + [aquarium] + deco + end
         return node("", size=SCREEN, children=children)
+
+    def _glow(self, name):
+        """The halo behind a thing the level offers; its attention loop lights it."""
+        picture = self.pics[name]
+        return glow_behind(name, self.pics["glow"], (picture.w, picture.h))
+
+    def _glowing(self, name, at, **kw):
+        return sprite(name, self.pics[name], at, children=[self._glow(name)], **kw)
 
     # ------------------------------------------------------------------ the timeline, in stage order
 
@@ -218,7 +236,7 @@ class Level4(room.Room):
         for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
             t.pos(item).key(0, self.ITEMS[item])
             t.visible(item).key(0, True)
-            move = room.family_item(t, "item", item, i, held, inside)
+            move = room.family_item(t, "item", item, i, held, inside, glows=True)
             t.scale(item).tween(move[0], move[1], 0.4)
             t.visible(item).key(move[1], False)
         t.anim("basketGo", 600, 659)
@@ -227,7 +245,7 @@ class Level4(room.Room):
     def rub_stage(self, tool):
         """As every room's rub tools; the dust brush's holder stands off its dirt."""
         room.rub_tool(self.t, tool, self.tools[tool]["frame"], {"towel": "towelAni"}.get(tool, tool + "Blink"),
-                      at=tuple(self.tools[tool].get("holderAt", (0, 0))))
+                      at=tuple(self.tools[tool].get("holderAt", (0, 0))), glows=True)
 
     def _work(self, path, start, end, at, rest, leave=None, degrees=20, beats=3):
         """A tool jumps onto its work, sways there, and goes back to where it rests (or away)."""
@@ -240,13 +258,13 @@ class Level4(room.Room):
         home1, home2 = self.tools["cutter1"]["home"], self.tools["cutter2"]["home"]
         come = t.anim("cutterCome", 1250, 1299)
         room.slide_in(t, "cutter", home1, *come)
-        t.pulse("cutter", *t.anim("cutterAni1", 1300, 1359))
+        room.call(t, "cutter", *t.anim("cutterAni1", 1300, 1359), glows=True)
         cut = t.anim("cutterMove1", 1360, 1479)
         b1 = self.BUSHES["dummyCutter1"]
         self._work("cutter", *cut, (b1[0] + 40, b1[1] + 30), home1, leave=home2)
         t.image("dummyCutter1").key(0, self.pics["dummyCutter1"].name) \
             .key(cut[0] + 50, self.pics["dummyCutter1_trim"].name)
-        t.pulse("cutter", *t.anim("cutterAni2", 1490, 1549))
+        room.call(t, "cutter", *t.anim("cutterAni2", 1490, 1549), glows=True)
         cut = t.anim("cutterMove2", 1550, 1669)
         b2 = self.BUSHES["dummyCutter2"]
         self._work("cutter", *cut, (b2[0] + 40, b2[1] + 30), home2, leave=(OFF_LEFT, home2[1]))
@@ -259,7 +277,7 @@ class Level4(room.Room):
         room.slide_in(t, "digger", self.DIGGER, *come)
         spans = [(1710, 1769, 1770, 1889), (1890, 1949, 1950, 2069), (2070, 2129, 2130, 2249)]
         for k, (a0, a1, m0, m1) in enumerate(spans, start=1):
-            t.pulse("digger", *t.anim(f"diggerAni{k}", a0, a1))
+            room.call(t, "digger", *t.anim(f"diggerAni{k}", a0, a1), glows=True)
             t.anim(f"diggerMove{k}", m0, m1)
             hole = self.HOLES[k - 1]
             leave = (OFF_RIGHT, self.DIGGER[1]) if k == 3 else None
@@ -272,8 +290,11 @@ class Level4(room.Room):
         room.slide_in(t, node_name, rest, *t.anim(prefix + "Come", *come))
         fam = self.families[prefix]
         for k, (held, (m0, m1)) in enumerate(zip(fam["frames"], spans), start=1):
-            t.pulse(node_name, *t.anim(f"{prefix}Ani{k}", held - 30, held + 29))
+            ani = t.anim(f"{prefix}Ani{k}", held - 30, held + 29)
+            room.call(t, node_name, *ani, glows=True)
             t.anim(f"{prefix}Move{k}", m0, m1)
+            # Its hole's ring shows from its call until it has poured there.
+            t.opacity(f"dummyHole{k}/{prefix}Mark{k}").key(0, 0).jump(ani[0], 255).jump(m1, 0)
             hole = self.HOLES[k - 1]
             leave = (OFF_RIGHT, rest[1]) if k == 3 else None
             t.pos(node_name).jump(m0, (hole[0] + 45, hole[1] + 70)).hold(m1 - 15).key(m1, leave or rest)
@@ -304,7 +325,7 @@ class Level4(room.Room):
         net = "aquariumScreen/net"
         t.pos(net).key(0, self.NET)
         for k, (a0, a1, m0, m1) in enumerate([(3780, 3839, 3840, 3959), (3960, 4019, 4020, 4139)], start=1):
-            t.pulse(net, *t.anim(f"netAni{k}", a0, a1))
+            room.call(t, net, *t.anim(f"netAni{k}", a0, a1), glows=True)
             t.anim(f"netMove{k}", m0, m1)
             leaf = f"aquariumScreen/aquariu/leaf{k}"
             at = (130, 90) if k == 1 else (290, 70)
@@ -312,14 +333,14 @@ class Level4(room.Room):
             t.pos(net).jump(m0, over).hold(m1 - 30).key(m1, self.NET)
             t.pos(leaf).key(0, at).hold(m0 + 40).key(m1 - 30, (at[0] + 260, at[1] + 340))
             t.visible(leaf).key(0, True).key(m1 - 30, False)
-        t.pulse("aquariumScreen/sponge", *t.anim("spongeAni", 4170, 4229))
+        room.call(t, "aquariumScreen/sponge", *t.anim("spongeAni", 4170, 4229), glows=True)
         go = t.anim("spongeGo", 4230, 4269)
         t.pos("aquariumScreen/sponge").key(0, self.tools["sponge"]["home"]).tween(*go, (1100, 100))
         come = t.anim("pipeCome", 4270, 4309)
-        t.pulse("aquariumScreen/pipe", *come, peak=1.15, beats=1)
+        t.attention("aquariumScreen/pipe", *come, glow="aquariumScreen/pipe/pipeGlow", beats=1)
         fill = t.anim("fillWater", 4310, 4429)
         t.scale("aquariumScreen/aquariu/water").key(0, [1, 0.3]).tween(*fill, [1, 1])
-        t.pulse("aquariumScreen/pot", *t.anim("potAni", 4490, 4549))
+        room.call(t, "aquariumScreen/pot", *t.anim("potAni", 4490, 4549), glows=True)
         move = t.anim("potMove", 4550, 4609)
         pot = "aquariumScreen/pot"
         t.pos(pot).key(0, self.tools["pot"]["home"]).jump(move[0], (self.DUMMY_POT[0], self.DUMMY_POT[1] + 20)) \
