@@ -20,13 +20,15 @@ SEED_FILL, SEED_EDGE = "#f39c3c", "#8a4a12"
 
 class Level4(room.Room):
     # The garden, in design coordinates.
-    DIRT = {"dustFloor": (390, 110), "waterFloor": (160, 220), "spider": (815, 330), "dustTable": (310, 400)}
+    # Every thing stands clear of the others and above the bottom 64 units; each target holds
+    # the tip of the hand the code shows at its hint.
+    DIRT = {"dustFloor": (387, 115), "waterFloor": (150, 225), "spider": (815, 330), "dustTable": (310, 400)}
     PARTICLES = {"dustParticle": "dustFloor", "waterBubbles": "waterFloor", "spiderParticle": "spider",
                  "bubblesTable": "dustTable"}
     TABLE = (310, 360)
-    BASKET = (300, 150)
-    ITEMS = {"item1": (600, 60), "item2": (650, 350), "item3": (520, 470), "item4": (820, 70)}
-    BUSHES = {"dummyCutter1": (290, 215), "dummyCutter2": (70, 330)}
+    BASKET = (210, 120)
+    ITEMS = {"item1": (600, 110), "item2": (650, 350), "item3": (520, 470), "item4": (800, 130)}
+    BUSHES = {"dummyCutter1": (290, 240), "dummyCutter2": (70, 330)}
     HOLES = [(470, 250), (580, 250), (690, 250)]
     DIGGER = (800, 190)
     SEED = (790, 110)
@@ -38,12 +40,12 @@ class Level4(room.Room):
     DUMMY_SPONGE = (560, 260)
     DUMMY_POT = (480, 400)
     # The decoration screen; the picker is on the left, clear of the button column.
-    RECTS = [(330, 95), (560, 440), (290, 300), (700, 160)]
+    RECTS = [(575, 125), (560, 470), (410, 130), (790, 135)]
     BUTTON_Y, BUTTON_OFF_Y = 595, 720
     BUTTON_X = (330, 450, 570, 690)
     GRID, GRID_OFF = (18, 20), (-300, 20)
     TICK = (820, 590)
-    GIRL_IDLE, GIRL_DECO = (90, 20), (760, 20)
+    GIRL_IDLE, GIRL_DECO = (70, 20), (850, 300)
 
     def __init__(self, contract):
         super().__init__(contract, "level4")
@@ -109,7 +111,8 @@ class Level4(room.Room):
                              shape="rect", bw=2)
         p["tankDirt"] = box("level4/aquarium/dirt.png", 404, 250, "dirty glass", fill="#6f7a4ac8", border="#4a5230",
                             shape="rect", pad=0.3)
-        p["leaf"] = box("level4/aquarium/leaf.png", 60, 34, "leaf", fill="#8a9a3a", border="#4b5a1a", shape="ellipse")
+        p["leaf"] = box("level4/aquarium/leaf.png", 60, 34, "leaf", fill="#a6d64a", border="#3f5a12", shape="ellipse",
+                        text=art.INK)
         p["net"] = box("level4/tools/net.png", 80, 150, "net\n(tap)", fill=art.WHITE, border=art.GREY_DARK,
                        text=art.INK)
         p["sponge"] = box("level4/tools/sponge.png", 90, 60, "sponge", fill=art.YELLOW, border=art.YELLOW_DARK,
@@ -171,17 +174,19 @@ class Level4(room.Room):
 
         tank = sprite("aquariu", p["tank"], self.TANK, children=[
             sprite("water", p["tankWater"], (210, 8), anchor=(0.5, 0), scale=(1, 0.3)),
-            sprite("leaf1", p["leaf"], (130, 90)),
-            sprite("leaf2", p["leaf"], (290, 70)),
             nested("fish1", "fish1.csb", (150, 150), visible=False),
             nested("fish2", "fish2.csb", (280, 110), visible=False),
-            sprite("dust", p["tankDirt"], (210, 140))])
+            sprite("dust", p["tankDirt"], (210, 140)),
+            # Over the dirty glass: the net takes them out before the glass is scrubbed.
+            sprite("leaf1", p["leaf"], (130, 90)),
+            sprite("leaf2", p["leaf"], (290, 70))])
         pot = sprite("pot", p["pot"], self.tools["pot"]["home"], children=[
             self._glow("pot"), nested("fish1", "fish1.csb", (40, 55), scale=0.5),
             nested("fish2", "fish2.csb", (80, 40), scale=0.5)])
         aquarium = node("aquariumScreen", PANEL_OFF, size=SCREEN, anchor=(0.5, 0.5), children=[
             sprite("aquariumBg", p["aquariumBg"], (480, 320)),
-            sprite("aquariumTitle", p["aquariumTitle"], (480, 590)),
+            # Below the progress bar, which the sponge fills at the top of the screen.
+            sprite("aquariumTitle", p["aquariumTitle"], (480, 540)),
             tank,
             sprite("dummySponge", p["spongeTarget"], self.DUMMY_SPONGE, opacity=0),
             particles("bubblesSponge", bubbles, self.DUMMY_SPONGE),
@@ -358,7 +363,8 @@ class Level4(room.Room):
         # The finished garden, where the tick jumps to: the picker and the spots put away.
         go = t.anim("dressUpScreenGo", 4730, 4780)
         room.decoration_screen(t, come, go, self.BUTTON_X, self.BUTTON_Y, self.BUTTON_OFF_Y, self.GRID, self.GRID_OFF, 4)
-        t.pos("char").tween(go[0], go[1], (420, 20))
+        # She stays on the right, clear of the finished garden's decorations.
+        t.pos("char").hold(go[1])
 
 
 def fish_file(n, fill, edge, reach):
