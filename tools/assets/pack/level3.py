@@ -11,6 +11,7 @@ from .layout import Layout, Timeline, glow_behind, nested, node, particles, spri
 from .particles import emitter, textures
 from .room import OFF_LEFT, OFF_RIGHT
 
+TITLE_AT = (480, 540)  # a close-up's banner, under the progress bar at (480, 600)
 PIECE_STARTS = [(200, 190), (760, 190), (770, 430)]  # round a close-up, clear of its target
 
 
@@ -23,8 +24,9 @@ class Level3:
     SHELF = (295, 423)
     SHADOWS = {"shadow1": (492, 425), "shadow2": (300, 455), "shadow3": (365, 458), "shadow4": (432, 425)}
     BASKET = (480, 95)
-    ITEMS = {"item1": (250, 60), "item2": (760, 200), "item3": (890, 215), "item4": (700, 40)}
-    PIECES = {"itemP1": (340, 40), "itemP2": (660, 110), "itemP3": (900, 110), "itemP4": (880, 40)}
+    # The things wait on the floor above the bottom 64 units, clear of each other.
+    ITEMS = {"item1": (250, 110), "item2": (760, 200), "item3": (890, 215), "item4": (265, 190)}
+    PIECES = {"itemP1": (345, 105), "itemP2": (660, 110), "itemP3": (900, 110), "itemP4": (830, 210)}
     BED = (830, 150)
     CURTAINS = (700, 420)
     MIRROR = (880, 420)
@@ -44,7 +46,7 @@ class Level3:
     VASE_PIECES = {"itemV1": (PIECE_STARTS[0], (480, 330)), "itemV2": (PIECE_STARTS[1], (430, 240)),
                    "itemV3": (PIECE_STARTS[2], (530, 240))}
     # The decoration screen.
-    DECO = {"deco1": (430, 60), "itemP3": SHADOWS["shadow3"], "deco3": (890, 200)}
+    DECO = {"deco1": (430, 125), "itemP3": SHADOWS["shadow3"], "deco3": (890, 200)}
     BUTTON_Y, BUTTON_OFF_Y = 595, 720
     BUTTON_X = (380, 500, 620)
     GRID, GRID_OFF = (707, 40), (OFF_RIGHT, 40)
@@ -277,23 +279,23 @@ class Level3:
                                      children=[self._glow("wiper")]))
 
         panels = [
-            room.panel("showerScreen", self.DOOR, p["showerBg"], p["showerTitle"], [
+            room.panel("showerScreen", self.DOOR, p["showerBg"], p["showerTitle"], title_at=TITLE_AT, children=[
                 sprite("glass", p["glass"], self.GLASS),
                 sprite("dustMirror", p["glassDirt"], self.GLASS),
                 sprite("shine", p["shine"], self.GLASS, opacity=0),
                 node("dumyShower", self.GLASS, size=(220, 260), anchor=(0.5, 0.5)),
             ]),
-            room.panel("bedZoom", self.BED, p["bedBg"], p["bedTitle"], [
+            room.panel("bedZoom", self.BED, p["bedBg"], p["bedTitle"], title_at=TITLE_AT, children=[
                 sprite("cover", p["cover_torn"], self.COVER),
                 sprite("tear", p["tear"], (480, 300)),
                 sprite("stitches", p["stitches"], (480, 300), opacity=0),
             ]),
-            room.panel("mirrorZoom", self.MIRROR, p["mirrorBg"], p["mirrorTitle"], [
+            room.panel("mirrorZoom", self.MIRROR, p["mirrorBg"], p["mirrorTitle"], title_at=TITLE_AT, children=[
                 sprite("mirrorBig", p["mirrorFrame"], self.MIRROR_FRAME),
                 sprite("dummyCrack", p["crack"], self.MIRROR_FRAME),
                 node("dumyMirror", self.MIRROR_FRAME, size=(240, 340), anchor=(0.5, 0.5)),
             ]),
-            room.panel("vaseZoom", self.VASE, p["vaseBg"], p["vaseTitle"], [
+            room.panel("vaseZoom", self.VASE, p["vaseBg"], p["vaseTitle"], title_at=TITLE_AT, children=[
                 sprite("vaseeee", p["vaseBase"], self.VASE_BIG),
             ]),
         ]

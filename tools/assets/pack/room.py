@@ -28,12 +28,13 @@ class Room:
         self.draw()
 
 
-def panel(name, at, background, title, children):
+def panel(name, at, background, title, children, title_at=(480, 590)):
     """A close-up: small and hidden at `at` until zoomed in; zoomed in it fills the screen, so its
-    children sit in design space."""
+    children sit in design space. A room whose progress bar shows in a close-up lowers the
+    title banner (`title_at`) out from under the bar at (480, 600)."""
     return node(name, at, size=SCREEN, anchor=(0.5, 0.5), scale=0.15, visible=False,
                 children=[sprite(name + "Bg", background, (480, 320)),
-                          sprite(name + "Title", title, (480, 590))] + children)
+                          sprite(name + "Title", title, title_at)] + children)
 
 
 def zoom_in(t, name, at, start, end):
