@@ -453,7 +453,7 @@ TEST_P(Offer, AnItemWithATargetOfItsOwnSharesItsColourWithIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level3", "level4"));
+INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
 

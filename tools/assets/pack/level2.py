@@ -9,7 +9,8 @@ progress bar, the picker, the carried picture, the tick, the hint pointers and t
 pictures. A held frame is the state of its stage with the held thing at home."""
 
 from . import art, room
-from .layout import Layout, nested, node, particles, sprite
+from .layout import Layout, glow_behind, nested, node, particles, sprite
+from .level1 import MARKS, _mark
 from .particles import emitter, textures
 from .room import OFF_LEFT, OFF_RIGHT
 
@@ -91,11 +92,19 @@ class Level2(room.Room):
             (STEEL, STEEL_DARK, 3, "polygon 2,20 110,20 110,50 2,50"),
             (STEEL_DARK, None, 0, "polygon 2,50 10,58 18,50 26,58 34,50 42,58 50,50 58,58 66,50 74,58 82,50 90,58 98,50"),
             (art.RED, art.RED_DARK, 3, "roundrectangle 106,4 148,56 10,10")], label="saw", text=art.INK, pad=0.3)
-        p["nut"] = box("level2/tools/nut.png", 44, 44, "nut", fill=STEEL, border=STEEL_DARK, text=art.INK, pad=0.2)
-        p["hole"] = box("level2/tools/hole.png", 56, 56, "", fill=art.INK, border=art.GREY_DARK, shape="ellipse")
-        p["hammer"] = art.drawing("level2/tools/hammer.png", 80, 130, [
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 32,30 48,128"), (art.GREY_DARK, art.INK, 3, "rectangle 4,4 76,38")],
-            label="hammer", text=art.WHITE, pad=0.05, gravity="north")
+        # Each nut and its hole share a colour and a mark, so a child sees which hole is whose.
+        hexagon = "polygon 26,2 47,14 47,38 26,50 5,38 5,14"
+        for k, (colour, edge, shape) in enumerate(MARKS, start=1):
+            p[f"nut{k}"] = art.drawing(f"level2/tools/nut{k}.png", 52, 52, [
+                (colour, edge, 3, hexagon), _mark(shape, 26, 26, 12, art.WHITE, edge)])
+            p[f"hole{k}"] = art.drawing(f"level2/tools/hole{k}.png", 64, 64, [
+                (art.INK, colour, 9, "circle 32,32 32,6"), _mark(shape, 32, 32, 12, colour, colour)])
+        # The hammer's head takes the colour and the mark of the nut it is to strike next.
+        for k, (colour, edge, shape) in enumerate(MARKS, start=1):
+            p[f"hammer{k}"] = art.drawing(f"level2/tools/hammer{k}.png", 80, 130, [
+                (art.WOOD, art.WOOD_DARK, 3, "rectangle 32,42 48,128"), (colour, edge, 3, "rectangle 2,2 77,44"),
+                _mark(shape, 40, 23, 14, art.WHITE, edge)])
+        p["hammer"] = p["hammer1"]
         p["cleaner"] = box("level2/tools/soap_bottle.png", 70, 120, "soap", fill=SOAP, border=art.GREEN_DARK,
                            text=art.INK)
         p["sponge2"] = box("level2/tools/dish_sponge.png", 100, 70, "sponge", fill=art.YELLOW, border=art.BLUE_DARK,
@@ -129,13 +138,15 @@ class Level2(room.Room):
             (TILE, None, 0, "rectangle 0,0 959,639"), (art.WOOD, art.WOOD_DARK, 4, "rectangle 0,440 959,639"),
             (STEEL, STEEL_DARK, 6, "roundrectangle 470,230 830,560 40,40"),
             (STEEL_DARK, None, 0, "ellipse 650,395 150,135 0,360")])
-        p["tap_broken"] = art.drawing("level2/zoom/tap_broken.png", 120, 110, [
-            (STEEL, STEEL_DARK, 4, "rectangle 70,4 96,108"), (STEEL, STEEL_DARK, 4, "roundrectangle 4,8 96,34 8,8"),
-            (art.INK, None, 0, "polygon 78,50 90,60 80,66 92,80 76,68")], label="tap", text=art.INK, pad=0.3,
-            gravity="south")
-        p["tap_fixed"] = art.drawing("level2/zoom/tap_fixed.png", 120, 110, [
-            (STEEL, STEEL_DARK, 4, "rectangle 70,4 96,108"), (STEEL, STEEL_DARK, 4, "roundrectangle 4,8 96,34 8,8")],
-            label="tap", text=art.INK, pad=0.3, gravity="south")
+        # A tall tap standing on the sink's rim: its arm reaches left over the plate, the crack
+        # is on the arm, the handle on top is what the hand points at. Only the handle's tip
+        # reaches up where the progress bar shows while a plate is rubbed.
+        tap = [(STEEL, STEEL_DARK, 4, "roundrectangle 90,2 104,30 6,6"), (art.RED, art.RED_DARK, 3, "circle 97,8 97,2"),
+               (STEEL, STEEL_DARK, 4, "rectangle 115,28 141,132"), (STEEL_DARK, None, 0, "rectangle 103,128 153,144"),
+               (STEEL, STEEL_DARK, 4, "roundrectangle 8,28 141,50 8,8"), (STEEL, STEEL_DARK, 4, "rectangle 10,46 40,80")]
+        p["tap_broken"] = art.drawing("level2/zoom/tap_broken.png", 160, 146, tap + [
+            (art.INK, None, 0, "polygon 38,28 52,38 44,42 58,50 40,44 46,40")])
+        p["tap_fixed"] = art.drawing("level2/zoom/tap_fixed.png", 160, 146, tap)
         p["tapWater"] = art.drawing("level2/zoom/tap_water.png", 30, 150, [
             ("#7fc4efc0", "#3b7fb0", 2, "roundrectangle 4,0 26,149 10,10")])
         colours = [(art.WHITE, art.BLUE_DARK), (art.YELLOW, art.YELLOW_DARK), ("#bfe6ff", art.BLUE), (art.PINK,
@@ -162,6 +173,7 @@ class Level2(room.Room):
         p["barFrame"] = box("level2/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
         p["barFill"] = box("level2/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
+        p["glow"] = art.glow("level2/glow.png")
         for panel, text in (("fridgeZoomin", "Clean the fridge"), ("cabinetZoom", "Mend the cabinet"),
                             ("sinkZoom", "Wash the plates")):
             p[panel + "Title"] = box(f"level2/zoom/{panel}_title.png", 420, 56, text, fill=art.WHITE,
@@ -179,18 +191,22 @@ class Level2(room.Room):
     PARTICLES = {"dustParticle": "dustFloor", "waterBubbles": "waterFloor", "spiderParticle": "spider",
                  "bubblesTable": "dustTable", "paintParticle": "wall"}
     BASKET = (710, 148)
-    ITEMS = {"item1": (260, 50), "item2": (420, 50), "item3": (820, 60), "item4": (560, 355)}
-    BOTTLES = {"itemP1": (500, 370), "itemP2": (340, 60), "itemP3": (140, 60), "itemP4": (210, 60)}
+    # Nothing offered waits in the bottom 64 units, where a banner may lie over the screen.
+    ITEMS = {"item1": (260, 110), "item2": (410, 105), "item3": (830, 110), "item4": (560, 355)}
+    BOTTLES = {"itemP1": (500, 370), "itemP2": (340, 125), "itemP3": (140, 125), "itemP4": (210, 125)}
     # The close-ups (their panels fill the screen, so their space is design space).
     FRIDGE_DIRT = (600, 300)
     DOOR = (480, 330)
     CUTS = [((480, 495), "H"), ((735, 330), "V"), ((480, 165), "H"), ((225, 330), "V")]
     SAW_AT = [((480, 525), 0), ((765, 330), 90), ((480, 135), 0), ((195, 330), 90)]
     HOLES = [(300, 440), (660, 440), (660, 220), (300, 220)]
-    NUTS = [(380, 60), (460, 60), (540, 60), (620, 60)]
-    HAMMER = (840, 110)
+    NUTS = [(380, 112), (460, 112), (540, 112), (620, 112)]
+    TRAY = (500, 112)
+    HAMMER = (870, 200)
     PLATE = (650, 250)
-    TAP = (685, 450)
+    TAP = (700, 417)  # its nozzle (645, 410) over the plate, its handle's tip at (717, 488)
+    NOZZLE = (645, 410)
+    CRACKED_ARM = (668, 451)
     ZOOMS = {"fridgeZoomin": FRIDGE, "cabinetZoom": CABINET, "sinkZoom": SINK}
     # The decoration screen.
     RECTS = [(420, 530), (130, 400), (590, 250)]
@@ -228,12 +244,12 @@ class Level2(room.Room):
                               "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         where = dict(self.DIRT, wall=self.CRACK)
         dirt += [particles(n, files[n], where[d]) for n, d in self.PARTICLES.items()]
-        things = [sprite(n, p[n], at) for n, at in self.ITEMS.items()]
-        things += [sprite(n, p[n], at) for n, at in self.BOTTLES.items()]
+        things = [self._glowing(n, p[n], at) for n, at in self.ITEMS.items()]
+        things += [self._glowing(n, p[n], at) for n, at in self.BOTTLES.items()]
         things.append(sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1])))
         people = [nested("char", "level2_girl.csb", (OFF_LEFT, self.GIRL[1]), scale=0.6)]
-        rub_tools = [room.holder(n, p[n], self.tools[n]["home"]) for n in ("brushDust", "wiper", "brushSpider",
-                                                                           "towel")]
+        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self._glow(n)])
+                     for n in ("brushDust", "wiper", "brushSpider", "towel")]
 
         fridge_zoom = room.panel("fridgeZoomin", self.FRIDGE, p["fridgeZoom"], p["fridgeZoominTitle"], [
             sprite("dummyFridge", p["fridgeSpot"], self.FRIDGE_DIRT, opacity=0),
@@ -241,34 +257,44 @@ class Level2(room.Room):
             particles("bubblesFridge", bubbles, self.FRIDGE_DIRT)])
         cabinet = [sprite("cabinetDoor", p["door_broken"], self.DOOR)]
         cabinet += [sprite(f"cut{k + 1}", p["cut" + d], at) for k, (at, d) in enumerate(self.CUTS)]
-        cabinet += [sprite("tray", p["tray"], (500, 60), scale=0)]
-        cabinet += [sprite(f"dummyNut{k + 1}", p["hole"], at, opacity=0) for k, at in enumerate(self.HOLES)]
-        cabinet += [sprite(f"nut{k + 1}", p["nut"], at, scale=0) for k, at in enumerate(self.NUTS)]
-        cabinet += [sprite("hammer", p["hammer"], (OFF_RIGHT, self.HAMMER[1])),
-                    sprite("saw", p["saw"], (OFF_RIGHT, self.SAW_AT[0][0][1]))]
+        cabinet += [sprite("tray", p["tray"], self.TRAY, scale=0)]
+        cabinet += [sprite(f"dummyNut{k + 1}", p[f"hole{k + 1}"], at, opacity=0) for k, at in enumerate(self.HOLES)]
+        cabinet += [self._glowing(f"nut{k + 1}", p[f"nut{k + 1}"], at, scale=0) for k, at in enumerate(self.NUTS)]
+        cabinet += [self._glowing("hammer", p["hammer"], (OFF_RIGHT, self.HAMMER[1])),
+                    self._glowing("saw", p["saw"], (OFF_RIGHT, self.SAW_AT[0][0][1]))]
         cabinet_zoom = room.panel("cabinetZoom", self.CABINET, p["cabinetZoom"], p["cabinetZoomTitle"], cabinet)
         plate = sprite("plate", p["plate1"], (OFF_LEFT, self.PLATE[1]), children=[
             sprite("dirt", p["dirt1"], (130, 130)), sprite("soap", p["soap"], (130, 130), opacity=0),
             sprite("foam", p["foam"], (130, 130))])
         cleaner = sprite("cleaner", p["cleaner"], self.tools["cleaner"]["home"], children=[
-            particles("drop", soap, (35, 118))])
+            self._glow("cleaner"), particles("drop", soap, (35, 118))])
         sink_zoom = room.panel("sinkZoom", self.SINK, p["sinkZoom"], p["sinkZoomTitle"], [
             sprite("dummyTab", p["tap_broken"], self.TAP),
-            sprite("tapWater", p["tapWater"], (self.TAP[0] + 23, self.TAP[1] - 120), opacity=0),
+            sprite("tapWater", p["tapWater"], (self.NOZZLE[0], self.NOZZLE[1] - 75), opacity=0),
             plate,
             particles("bubblesSponge", bubbles, self.PLATE),
             sprite("cleanPlates", p["cleanPlates"], (860, 100), scale=0),
             node("cleanerHolder", (room.HOLDER_OFF, 0), children=[cleaner]),
-            room.holder("sponge2", p["sponge2"], self.tools["sponge2"]["home"]),
-            sprite("glue", p["glue"], (OFF_LEFT, self.tools["glue"]["home"][1]))])
+            room.holder("sponge2", p["sponge2"], self.tools["sponge2"]["home"], children=[self._glow("sponge2")]),
+            self._glowing("glue", p["glue"], (OFF_LEFT, self.tools["glue"]["home"][1]))])
         panels = [fridge_zoom, cabinet_zoom, sink_zoom]
-        close_up_tools = [room.holder(n, p[n], self.tools[n]["home"]) for n in ("sponge_0", "brushPaint")]
+        close_up_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self._glow(n)])
+                          for n in ("sponge_0", "brushPaint")]
 
         deco = room.decoration_nodes(p, self.RECTS, ("rack", "fridgeSmall", "cabnetsDown1"), self.BUTTON_X,
                                      self.BUTTON_OFF_Y, self.GRID_OFF, (785, 282), self.TICK)
 
         children = room_ + dirt + things + people + rub_tools + panels + close_up_tools + deco
         return node("", size=room.SCREEN, children=children)
+
+    def _glow(self, name):
+        """The halo behind a thing the level offers; its attention loop lights it."""
+        picture = self.pics[name]
+        return glow_behind(name, self.pics["glow"], (picture.w, picture.h))
+
+    def _glowing(self, name, picture, at, **kw):
+        return sprite(name, picture, at, children=[glow_behind(name, self.pics["glow"], (picture.w, picture.h))],
+                      **kw)
 
     # ------------------------------------------------------------------ the timeline, in stage order
 
@@ -277,9 +303,9 @@ class Level2(room.Room):
         self.basket_stage("item", self.ITEMS, 600, "basketGo")
         for tool, attention in (("brushDust", "brushDustBlink"), ("wiper", "wiperBlink"),
                                 ("brushSpider", "brushSpiderBlink")):
-            room.rub_tool(self.t, tool, self.tools[tool]["frame"], attention)
+            room.rub_tool(self.t, tool, self.tools[tool]["frame"], attention, glows=True)
         # The towel leaves by the code's own move, not by an animation.
-        room.rub_tool(self.t, "towel", self.tools["towel"]["frame"], "towelAni", go=False)
+        room.rub_tool(self.t, "towel", self.tools["towel"]["frame"], "towelAni", go=False, glows=True)
         self.t.pos("basket").tween(*self.t.anim("basketCome2", 1210, 1249), self.BASKET)
         self.basket_stage("itemP", self.BOTTLES, 1650, "basketGo2")
         self.fridge_stage()
@@ -308,7 +334,7 @@ class Level2(room.Room):
         for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
             t.pos(item).key(0, starts[item])
             t.visible(item).key(0, True)
-            move = room.family_item(t, prefix, item, i, held, inside)
+            move = room.family_item(t, prefix, item, i, held, inside, glows=True)
             t.scale(item).tween(move[0], move[1], 0.4)
             t.visible(item).key(move[1], False)
         t.pos("basket").tween(*t.anim(go_name, go, go + 39), (OFF_LEFT - 40, self.BASKET[1]))
@@ -318,7 +344,7 @@ class Level2(room.Room):
         come = t.anim("spongeCome", 1700, 1749)
         room.zoom_in(t, "fridgeZoomin", self.FRIDGE, come[0], come[0] + 40)
         room.slide_holder(t, "sponge_0", come=(come[0] + 10, come[1]))
-        t.pulse("sponge_0Holder/sponge_0", *t.anim("spongeBlnk", 1750, 1809))
+        room.call(t, "sponge_0Holder/sponge_0", *t.anim("spongeBlnk", 1750, 1809), glows=True)
         room.slide_holder(t, "sponge_0", go=t.anim("spongeGo", 1810, 1849))
         done = t.anim("fridgeDone", 1850, 1889)
         room.zoom_out(t, "fridgeZoomin", self.FRIDGE, *done)
@@ -326,7 +352,7 @@ class Level2(room.Room):
 
     def paint_stage(self):
         room.rub_tool(self.t, "brushPaint", self.tools["brushPaint"]["frame"], "brushPaintAni",
-                      go_name="brsuhPaintGo")
+                      go_name="brsuhPaintGo", glows=True)
 
     def saw_stage(self):
         """The saw is tapped four times: at each cut it pulses, saws along it, the cut is done,
@@ -342,7 +368,7 @@ class Level2(room.Room):
         f = 2100
         for n in range(1, 5):
             (x, y), turn = self.SAW_AT[n - 1]
-            t.pulse(saw, *t.anim(f"sawAni{n}", f, f + 59), peak=1.1)
+            room.call(t, saw, *t.anim(f"sawAni{n}", f, f + 59), glows=True)
             move = t.anim(f"sawMove{n}", f + 60, f + 159)
             along = (lambda d: (x + d, y)) if turn == 0 else (lambda d: (x, y + d))
             pos.hold(move[0])
@@ -375,7 +401,7 @@ class Level2(room.Room):
         for i, (item, held, start, hole) in enumerate(zip(fam["items"], fam["frames"], self.NUTS, self.HOLES),
                                                       start=1):
             t.pos(f"cabinetZoom/{item}").key(0, start)
-            room.family_item(t, "nut", f"cabinetZoom/{item}", i, held, hole, above=50)
+            room.family_item(t, "nut", f"cabinetZoom/{item}", i, held, hole, above=50, glows=True)
 
     def hammer_stage(self):
         """One hammer for the four nuts: each move strikes its nut and brings the hammer back to
@@ -384,8 +410,10 @@ class Level2(room.Room):
         hammer = "cabinetZoom/hammer"
         room.slide_in(t, hammer, self.HAMMER, *t.anim("hammerCome", 3580, 3619))
         rot = t.rot(hammer).key(0, 0)
+        looks = t.image(hammer).key(0, self.pics["hammer1"].name)
         for n, held in enumerate(self.families["hammer"]["frames"], start=1):
-            t.pulse(hammer, *t.anim(f"hammerAni{n}", held - 30, held + 29), peak=1.1)
+            looks.key(held - 30, self.pics[f"hammer{n}"].name)
+            room.call(t, hammer, *t.anim(f"hammerAni{n}", held - 30, held + 29), glows=True)
             move = t.anim(f"hammeMove{n}", held + 30, held + 119)
             x, y = self.HOLES[n - 1]
             t.pos(hammer).jump(move[0], (x + 40, y + 60)).hold(move[0] + 70).key(move[1], self.HAMMER)
@@ -405,9 +433,9 @@ class Level2(room.Room):
         room.slide_holder(t, "sinkZoom/sponge2", come=come)
         plate = t.pos("sinkZoom/plate").key(0, (OFF_LEFT, self.PLATE[1]))
         plate.tween(*t.anim("plateCome", 4320, 4359), self.PLATE)
-        t.pulse("sinkZoom/cleanerHolder/cleaner", *t.anim("clenaerAni", 4380, 4439))
-        t.pulse("sinkZoom/sponge2Holder/sponge2", *t.anim("spongeAni", 4440, 4480))
-        t.pulse("sinkZoom/cleanerHolder/cleaner", *t.anim("cleanerAni", 4500, 4559))
+        room.call(t, "sinkZoom/cleanerHolder/cleaner", *t.anim("clenaerAni", 4380, 4439), glows=True)
+        room.call(t, "sinkZoom/sponge2Holder/sponge2", *t.anim("spongeAni", 4440, 4480), glows=True)
+        room.call(t, "sinkZoom/cleanerHolder/cleaner", *t.anim("cleanerAni", 4500, 4559), glows=True)
         water = t.opacity("sinkZoom/tapWater").key(0, 0)
         on = t.anim("nullOn", 4560, 4659)
         water.tween(on[0], on[0] + 10, 255)
@@ -424,11 +452,12 @@ class Level2(room.Room):
         glue = "sinkZoom/glue"
         home = self.tools["glue"]["home"]
         room.slide_in(t, glue, home, *t.anim("glueCome", 4740, 4779), side=OFF_LEFT)
-        t.pulse(glue, *t.anim("glueAni", 4800, 4859))
+        room.call(t, glue, *t.anim("glueAni", 4800, 4859), glows=True)
         move = t.anim("glueMove", 4860, 4959)
-        t.pos(glue).jump(move[0], (self.TAP[0] - 50, self.TAP[1] + 20)).hold(move[1] - 20).key(
-            move[1], (OFF_LEFT, home[1]))
-        t.rot(glue).key(0, 0).tween(move[0], move[0] + 15, 60).hold(move[1] - 20).key(move[1], 0)
+        # Lying over to its right, its nozzle (55 along it) on the crack in the tap's arm.
+        x, y = self.CRACKED_ARM
+        t.pos(glue).jump(move[0], (x - 48, y + 28)).hold(move[1] - 20).key(move[1], (OFF_LEFT, home[1]))
+        t.rot(glue).key(0, 0).tween(move[0], move[0] + 15, 120).hold(move[1] - 20).key(move[1], 0)
         done = t.anim("glueDone", 4960, 4999)
         t.image("sinkZoom/dummyTab").key(0, self.pics["tap_broken"].name).key(done[0], self.pics["tap_fixed"].name)
         t.pulse("sinkZoom/dummyTab", *done, peak=1.15, beats=1)
