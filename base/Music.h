@@ -15,6 +15,9 @@ class MenuItemSprite;
 class Scene;
 }  // namespace engine
 
+// The sound of a tap on a button or of a thing picked up, on every screen.
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+
 class Music {
   public:
     Music();

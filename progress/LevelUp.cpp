@@ -15,10 +15,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr const char* kSelection = "sounds/selection.mp3";
-}
-
 std::shared_ptr<LevelUp> LevelUp::createLevelUp(Menu* menu, Node* parent, int level) {
     return create(menu, parent, level);
 }
@@ -109,7 +105,7 @@ void LevelUp::runSceneNumber(int level) {
 bool LevelUp::onTouchBegan(Touch& touch) {
     if (!touchEnabled_ || !root_) return false;
     const Vec2 p = root_->convertToNodeSpace(touch.getLocation());
-    music_.playEffect(kSelection);
+    music_.playEffect(kSelectionSound);
     auto& dispatcher = Director::instance().getEventDispatcher();
     if (game::hits(home_, p)) {
         dispatcher.removeAllEventListeners();
@@ -125,7 +121,7 @@ bool LevelUp::onTouchBegan(Touch& touch) {
         settings::levelCount();
         moreGamesOpen_ = true;
         music_.stopAllEffect();
-        music_.playEffect(kSelection);
+        music_.playEffect(kSelectionSound);
         settings::setMoreAppClick(false);
         if (auto layer = GamePlay::scene(1, 2)) addChild(layer, 31);
         moreappCheck();

@@ -19,10 +19,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr const char* kSelection = "sounds/selection.mp3";
-}
-
 std::shared_ptr<Scene> GamePlaySceneSelection::createScene() {
     return game::sceneWithLayer<GamePlaySceneSelection>("GamePlaySceneSelection");
 }
@@ -126,7 +122,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch& touch) {
     if (game::hits(apppromotionbtn_, p)) {
         busy_ = true;
         music_.stopAllEffect();
-        music_.playEffect(kSelection);
+        music_.playEffect(kSelectionSound);
         settings::setMoreAppClick(false);
         moreappCheck();
         if (auto layer = GamePlay::scene(1, 2)) addChild(layer, 31);
@@ -135,7 +131,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch& touch) {
         Director::instance().getEventDispatcher().removeAllEventListeners();
         stopAllActions();
         music_.stopAllEffect();
-        music_.playEffect(kSelection);
+        music_.playEffect(kSelectionSound);
         music_.runScene(navigation::mainMenu());
         return false;
     }
@@ -146,7 +142,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch& touch) {
             Director::instance().getEventDispatcher().removeAllEventListeners();
             stopAllActions();
             music_.stopAllEffect();
-            music_.playEffect(kSelection);
+            music_.playEffect(kSelectionSound);
             music_.runScene(navigation::level(n));
             return false;
         }

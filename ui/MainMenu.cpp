@@ -24,7 +24,6 @@ using game::hits;
 
 namespace {
 constexpr const char* kStoreLink = "market://details?id=com.tamblor.brightkeep";
-constexpr const char* kSelection = "sounds/selection.mp3";
 
 std::shared_ptr<Timeline> runHeld(Node* node, const char* file) {
     auto tl = loadTimeline(file);
@@ -175,7 +174,7 @@ bool MainMenu::onTouchBegan(Touch& touch) {
         music_.disableSceneTouch();
         moreGamesEnabled_ = false;
         playEnabled_ = false;
-        music_.playEffect(kSelection);
+        music_.playEffect(kSelectionSound);
         settings::setPrivacyload(false);
         if (auto popup = qoAppsPolicy::createqoAppsPolicy(nullptr, this)) {
             addChild(popup, 3);
@@ -186,7 +185,7 @@ bool MainMenu::onTouchBegan(Touch& touch) {
     }
     if (moreGamesEnabled_ && hits(moreGames_, p)) {
         music_.stopAllEffect();
-        music_.playEffect(kSelection);
+        music_.playEffect(kSelectionSound);
         moreGamesEnabled_ = false;
         playEnabled_ = false;
         privacyEnabled_ = false;
@@ -196,7 +195,7 @@ bool MainMenu::onTouchBegan(Touch& touch) {
     }
     if (playEnabled_ && hits(playBtn_, p)) {
         music_.stopAllEffect();
-        music_.playEffect(kSelection);
+        music_.playEffect(kSelectionSound);
         game::restartEmitting(playexp_);
         busy_ = true;
         playTimeline_->play("outGoing", false);
@@ -205,7 +204,7 @@ bool MainMenu::onTouchBegan(Touch& touch) {
         stopAllActions();
         music_.stopAllEffect();
         runAction(sequence({delayTime(1.5), callFunc([this] {
-                                music_.playEffect(kSelection);
+                                music_.playEffect(kSelectionSound);
                                 music_.runScene(navigation::levelSelection());
                             })}));
         return false;
