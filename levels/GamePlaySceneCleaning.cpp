@@ -6,12 +6,6 @@
 
 using namespace engine;
 
-namespace {
-const char* const kPiecesSound = "sounds/level1/pieces-move.mp3";
-}  // namespace
-
-GamePlaySceneCleaning::GamePlaySceneCleaning() : LevelScene(buildSpec(this)) {}
-
 void GamePlaySceneCleaning::lookUpLevelNodes() {
     popUp_ = node("popUp");
     popUpTimeline_ = loadTimeline("popUp.csb");
@@ -20,17 +14,15 @@ void GamePlaySceneCleaning::lookUpLevelNodes() {
     if (Node* mixer1 = node("mixer1")) mixer1->setVisible(false);
 }
 
-LevelSpec GamePlaySceneCleaning::buildSpec(GamePlaySceneCleaning* self) {
+LevelSpec GamePlaySceneCleaning::buildSpec() {
     RoomStart room;
     room.number = 1;
     room.className = kClassName;
     room.startSound = "sounds/level1/speaking/start.mp3";
-    room.afterEntrance = [self](LevelScript& s) { self->speechBubble(s); };
+    room.afterEntrance = [](LevelScript& s) { of(s).speechBubble(s); };
     room.basketHint = {233, 213};
-    room.brushDust = {{132, 118}, {229.58f, 245}};
-    room.wiper = {{385, 98}, {192.86f, 284}};
-    room.brushSpider = {{584, 465}, {224.16f, 111.16f}};
-    room.towel = {{559, 258}, {172.08f, 118.3f}};
+    room.rubHints = {{{132, 118}, {385, 98}, {584, 465}, {559, 258}}};
+    room.rubHomes = {{{229.58f, 245}, {192.86f, 284}, {224.16f, 111.16f}, {172.08f, 118.3f}}};
     room.afterTable = [](LevelScript& s) {
         s.loop("itemPAni1").offerItem(DustPiles).storeStarts(DustPiles);
     };
@@ -54,10 +46,9 @@ LevelSpec GamePlaySceneCleaning::buildSpec(GamePlaySceneCleaning* self) {
 
     // --- item families: items, target(s), held frames, hint(s), animation prefix, drop sound
     // Each dust pile has its own bin; piles 2 and 4 point next to theirs.
-    FamilySpec piles = itemFamily({"itemP1", "itemP2", "itemP3", "itemP4"},
-                                  {"shadow1", "shadow2", "shadow3", "shadow4"},
-                                  {1280, 1380, 1480, 1580}, {{567.05f, 451}, {}, {229, 465}, {}},
-                                  "itemP", "sounds/level1/dust-put-in-bin.mp3");
+    FamilySpec piles = itemFamily(
+        {"itemP1", "itemP2", "itemP3", "itemP4"}, {"shadow1", "shadow2", "shadow3", "shadow4"},
+        {1280, 1380, 1480, 1580}, {{567.05f, 451}, {}, {229, 465}, {}}, "itemP", kPutAwaySound);
     piles.hintFromTarget = {false, true, false, true};
     piles.hintOffset = {40, 30};
     FamilySpec chair = itemFamily({"itemChair1", "itemChair2", "itemChair3"}, {"chair"},
@@ -77,9 +68,7 @@ LevelSpec GamePlaySceneCleaning::buildSpec(GamePlaySceneCleaning* self) {
     L.movedOrder = {family(BasketItems), tool(BrushDust),     tool(Wiper),        tool(BrushSpider),
                     tool(Towel),         family(DustPiles),   tool(Cement),       tool(Jug),
                     tool(Mixer),         family(ChairPieces), family(BulbPieces), tool(Shower)};
-    L.endedOrder = {family(BasketItems), family(DustPiles), family(ChairPieces), family(BulbPieces),
-                    tool(BrushDust),     tool(Wiper),       tool(BrushSpider),   tool(Towel),
-                    tool(Cement),        tool(Jug),         tool(Mixer),         tool(Shower)};
+    L.endedOrder = familiesFirst(L.movedOrder);
 
     // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)
     // Stage 6: dust piles into the bins.

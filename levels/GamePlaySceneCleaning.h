@@ -15,13 +15,12 @@ class GamePlaySceneCleaning : public LevelScene<GamePlaySceneCleaning> {
     enum Family { DustPiles = kRoomFamilies, ChairPieces, BulbPieces };
     enum Press { MixerInBowl, MixerOnCrack };
 
-    GamePlaySceneCleaning();
+    static LevelSpec buildSpec();
 
   protected:
     void lookUpLevelNodes() override;
 
   private:
-    static LevelSpec buildSpec(GamePlaySceneCleaning* self);
     void speechBubble(LevelScript& s);
 
     engine::Node* popUp_ = nullptr;

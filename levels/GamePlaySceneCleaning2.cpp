@@ -8,7 +8,6 @@
 using namespace engine;
 
 namespace {
-const char* const kRubSound = "sounds/level1/colour-rubing.mp3";
 const Vec2 kSoapBottleHome{343.99f, 440.47f};
 const Vec2 kPlateSpongeHome{355.5f, 149.9f};
 constexpr float kAtRest = 0.1f;  // the soap bottle and the hand pointer's turn at the sink
@@ -17,8 +16,6 @@ std::string numbered(const char* name, int n) {
     return name + std::to_string(n);
 }
 }  // namespace
-
-GamePlaySceneCleaning2::GamePlaySceneCleaning2() : LevelScene(buildSpec()) {}
 
 void GamePlaySceneCleaning2::lookUpLevelNodes() {
     if (Node* wall = node("wall")) wall->setOpacity(0);  // painted in over the crack
@@ -30,10 +27,8 @@ LevelSpec GamePlaySceneCleaning2::buildSpec() {
     room.className = kClassName;
     room.startSound = "sounds/level2/speaking/start.mp3";
     room.basketHint = {695, 163};
-    room.brushDust = {{614, 120}, {785, 200}};
-    room.wiper = {{485, 197}, {621, 199}};
-    room.brushSpider = {{834, 442}, {581, 111}};
-    room.towel = {{738, 337}, {545, 118}};
+    room.rubHints = {{{614, 120}, {485, 197}, {834, 442}, {738, 337}}};
+    room.rubHomes = {{{785, 200}, {621, 199}, {581, 111}, {545, 118}}};
     room.towelExit = [](LevelScript& s) { s.moveTo({525, -210}, 0.8); };  // below the screen
     room.afterTable = [](LevelScript& s) {
         s.play("basketCome2", 1).loop("itemPAni1").offerItem(Bottles).storeStarts(Bottles);
@@ -71,13 +66,11 @@ LevelSpec GamePlaySceneCleaning2::buildSpec() {
                     dropTool("glue", "dummyTab", 4830, {671, 444}, {365.15f, 214}, "glueAni")});
 
     // --- item families: items, target(s), held frames, hint(s), animation prefix, drop sound
-    FamilySpec bottles =
-        itemFamily({"itemP1", "itemP2", "itemP3", "itemP4"}, {"basket"}, {1280, 1380, 1480, 1580},
-                   {{695, 163}}, "itemP", "sounds/level1/dust-put-in-bin.mp3");
+    FamilySpec bottles = itemFamily({"itemP1", "itemP2", "itemP3", "itemP4"}, {"basket"},
+                                    {1280, 1380, 1480, 1580}, {{695, 163}}, "itemP", kPutAwaySound);
     const std::vector<std::string> nutHoles{"dummyNut1", "dummyNut2", "dummyNut3", "dummyNut4"};
-    FamilySpec nuts =
-        itemFamily({"nut1", "nut2", "nut3", "nut4"}, nutHoles, {3210, 3310, 3410, 3510}, {}, "nut",
-                   "sounds/level1/pieces-move.mp3");
+    FamilySpec nuts = itemFamily({"nut1", "nut2", "nut3", "nut4"}, nutHoles,
+                                 {3210, 3310, 3410, 3510}, {}, "nut", kPiecesSound);
     // One hammer for the four nuts: its start is stored once, with the first.
     FamilySpec hammer =
         itemFamily({"hammer", "hammer", "hammer", "hammer"}, nutHoles, {3660, 3810, 3960, 4110}, {},
@@ -105,14 +98,8 @@ LevelSpec GamePlaySceneCleaning2::buildSpec() {
                     tool(Towel),         family(Bottles), tool(FridgeSponge), tool(PaintBrush),
                     press(Saw),          family(Nuts),    family(Hammer),     tool(SoapBottle),
                     tool(PlateSponge),   press(Tap),      tool(Glue)};
-    L.movedOrder = {family(BasketItems), tool(BrushDust), tool(Wiper),        tool(BrushSpider),
-                    tool(Towel),         family(Bottles), tool(FridgeSponge), tool(PaintBrush),
-                    family(Nuts),        family(Hammer),  tool(SoapBottle),   tool(PlateSponge),
-                    tool(Glue)};
-    L.endedOrder = {family(BasketItems), family(Bottles),  family(Nuts),      family(Hammer),
-                    tool(BrushDust),     tool(Wiper),      tool(BrushSpider), tool(Towel),
-                    tool(FridgeSponge),  tool(PaintBrush), tool(SoapBottle),  tool(PlateSponge),
-                    tool(Glue)};
+    L.movedOrder = withoutPresses(L.beganOrder);
+    L.endedOrder = familiesFirst(L.movedOrder);
 
     // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)
     // Stage 6: bottles into the basket.

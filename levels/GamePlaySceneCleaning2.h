@@ -14,11 +14,8 @@ class GamePlaySceneCleaning2 : public LevelScene<GamePlaySceneCleaning2> {
     enum Family { Bottles = kRoomFamilies, Nuts, Hammer };
     enum Press { Saw, Tap };
 
-    GamePlaySceneCleaning2();
+    static LevelSpec buildSpec();
 
   protected:
     void lookUpLevelNodes() override;
-
-  private:
-    static LevelSpec buildSpec();
 };

@@ -6,12 +6,6 @@
 
 using namespace engine;
 
-namespace {
-const char* const kPiecesSound = "sounds/level1/pieces-move.mp3";
-}  // namespace
-
-GamePlaySceneCleaning3::GamePlaySceneCleaning3() : LevelScene(buildSpec()) {}
-
 void GamePlaySceneCleaning3::lookUpLevelNodes() {
     curtainsTimeline_ = loadTimeline("level3_curtains.csb");
     if (Node* curtains = node("curtains")) curtains->runAction(curtainsTimeline_);
@@ -28,10 +22,8 @@ LevelSpec GamePlaySceneCleaning3::buildSpec() {
         .className = kClassName,
         .startSound = "sounds/level3/speaking/start.mp3",
         .basketHint = {516, 144},
-        .brushDust = {{632, 214}, {505, 140}},
-        .wiper = {{522, 181}, {496, 138}},
-        .brushSpider = {{537, 452}, {516, 98}},
-        .towel = {{440, 413}, {502, 109}},
+        .rubHints = {{{632, 214}, {522, 181}, {537, 452}, {440, 413}}},
+        .rubHomes = {{{505, 140}, {496, 138}, {516, 98}, {502, 109}}},
         .afterTable =
             [](LevelScript& s) { s.loop("itemPAni1").offerItem(Things).storeStarts(Things); },
     });
@@ -46,10 +38,9 @@ LevelSpec GamePlaySceneCleaning3::buildSpec() {
     L.tools.push_back(shower);
 
     // --- families: each thing onto its own spot (3 and 4 point next to theirs), then the pieces
-    FamilySpec things =
-        itemFamily({"itemP1", "itemP2", "itemP3", "itemP4"},
-                   {"shadow1", "shadow2", "shadow3", "shadow4"}, {1280, 1380, 1480, 1580},
-                   {{516, 446}, {332, 466}, {}, {}}, "itemP", "sounds/level1/dust-put-in-bin.mp3");
+    FamilySpec things = itemFamily(
+        {"itemP1", "itemP2", "itemP3", "itemP4"}, {"shadow1", "shadow2", "shadow3", "shadow4"},
+        {1280, 1380, 1480, 1580}, {{516, 446}, {332, 466}, {}, {}}, "itemP", kPutAwaySound);
     things.hintFromTarget = {false, false, true, true};
     things.hintOffset = {40, 30};
     L.families.push_back(things);
@@ -67,9 +58,7 @@ LevelSpec GamePlaySceneCleaning3::buildSpec() {
     L.beganOrder = {family(BasketItems),  tool(BrushDust),   tool(Wiper),  tool(BrushSpider),
                     family(Things),       tool(Towel),       tool(Shower), press(Needle),
                     family(MirrorPieces), family(VasePieces)};
-    L.movedOrder = {family(BasketItems), tool(BrushDust),      tool(Wiper),
-                    tool(BrushSpider),   family(Things),       tool(Towel),
-                    tool(Shower),        family(MirrorPieces), family(VasePieces)};
+    L.movedOrder = withoutPresses(L.beganOrder);
     L.endedOrder = L.movedOrder;
 
     // --- the story from the things on, in the order it is played (stages 1 to 5 are every

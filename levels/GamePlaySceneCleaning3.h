@@ -17,14 +17,12 @@ class GamePlaySceneCleaning3 : public LevelScene<GamePlaySceneCleaning3> {
     enum Family { Things = kRoomFamilies, MirrorPieces, VasePieces };
     enum Press { Needle };
 
-    GamePlaySceneCleaning3();
+    static LevelSpec buildSpec();
 
   protected:
     void lookUpLevelNodes() override;
 
   private:
-    static LevelSpec buildSpec();
-
     std::shared_ptr<engine::Timeline> curtainsTimeline_;
     // The girl's file runs twice on her; the idle loop plays on the first.
     std::shared_ptr<engine::Timeline> secondGirlTimeline_;

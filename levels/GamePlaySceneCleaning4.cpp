@@ -15,8 +15,6 @@ const char* const kFish[] = {"aquariu/fish1", "aquariu/fish2", "pot/fish1", "pot
 const char* const kFishFiles[] = {"fish1.csb", "fish2.csb", "fish1.csb", "fish2.csb"};
 }  // namespace
 
-GamePlaySceneCleaning4::GamePlaySceneCleaning4() : LevelScene(buildSpec(this)) {}
-
 void GamePlaySceneCleaning4::lookUpLevelNodes() {
     if (Node* dust = node("aquariu/dust")) dust->setOpacity(255);
     startFish(true);
@@ -33,16 +31,15 @@ void GamePlaySceneCleaning4::startFish(bool inPotToo) {
     }
 }
 
-LevelSpec GamePlaySceneCleaning4::buildSpec(GamePlaySceneCleaning4* self) {
+LevelSpec GamePlaySceneCleaning4::buildSpec() {
     RoomStart room;
     room.number = 4;
     room.className = kClassName;
     room.startSound = "sounds/level3/speaking/start.mp3";  // the same greeting as level 3's
     room.basketHint = {305, 178};
-    room.brushDust = {{407, 147}, {405.12f, 134.54f}};
-    room.wiper = {{195, 251}, {365.43f, 138.24f}};
-    room.brushSpider = {{845, 347}, {356.96f, 108.95f}};
-    room.towel = {{335, 428}, {364.64f, 102.81f}};
+    room.rubHints = {{{407, 147}, {195, 251}, {845, 347}, {335, 428}}};
+    room.rubHomes = {
+        {{405.12f, 134.54f}, {365.43f, 138.24f}, {356.96f, 108.95f}, {364.64f, 102.81f}}};
     room.afterTable = [](LevelScript& s) {
         s.play("cutterCome", 1).loop("cutterAni1").offerTool(CutterFirst);
     };
@@ -100,12 +97,8 @@ LevelSpec GamePlaySceneCleaning4::buildSpec(GamePlaySceneCleaning4* self) {
                     tool(Towel),         tool(CutterFirst), tool(CutterSecond), press(Digger),
                     press(Net),          family(Seeds),     family(Watering),   tool(Sponge),
                     press(Pipe),         tool(Pot)};
-    L.movedOrder = {family(BasketItems), tool(BrushDust),   tool(Wiper),        tool(BrushSpider),
-                    tool(Towel),         tool(CutterFirst), tool(CutterSecond), family(Seeds),
-                    family(Watering),    tool(Sponge),      tool(Pot)};
-    L.endedOrder = {family(BasketItems), family(Seeds),     family(Watering), tool(BrushDust),
-                    tool(Wiper),         tool(BrushSpider), tool(Towel),      tool(CutterFirst),
-                    tool(CutterSecond),  tool(Sponge),      tool(Pot)};
+    L.movedOrder = withoutPresses(L.beganOrder);
+    L.endedOrder = familiesFirst(L.movedOrder);
 
     // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)
     // Stages 6 and 7: the hedge, cut twice.
@@ -159,9 +152,13 @@ LevelSpec GamePlaySceneCleaning4::buildSpec(GamePlaySceneCleaning4* self) {
         s.loop("potAni").offerTool(Pot).wait(1);
     };
     // Stage 15: the fish go back in and swim again; then the decoration screen comes in.
-    L.tools[Pot].success = [self](LevelScript& s) {
+    L.tools[Pot].success = [](LevelScript& s) {
         s.play("potMove").sound("sounds/tool/drag.mp3").wait(1);
-        s.then([self] { self->startFish(false); }).wait(1).stopSounds().cheer().wait(1.5);
+        s.then([level = &of(s)] { level->startFish(false); })
+            .wait(1)
+            .stopSounds()
+            .cheer()
+            .wait(1.5);
         s.play("aquraiumScreenDone", 2).play("dressUpScreenCome");
     };
 

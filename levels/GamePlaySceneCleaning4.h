@@ -18,13 +18,12 @@ class GamePlaySceneCleaning4 : public LevelScene<GamePlaySceneCleaning4> {
     enum Family { Seeds = kRoomFamilies, Watering };
     enum Press { Digger, Net, Pipe };
 
-    GamePlaySceneCleaning4();
+    static LevelSpec buildSpec();
 
   protected:
     void lookUpLevelNodes() override;
 
   private:
-    static LevelSpec buildSpec(GamePlaySceneCleaning4* self);
     // Gives fish their swimming loop afresh: the aquarium's two, and the pot's at creation.
     void startFish(bool inPotToo);
 

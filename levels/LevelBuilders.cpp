@@ -1,5 +1,7 @@
 #include "levels/LevelBuilders.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 ToolSpec dropTool(std::string node, std::string target, int heldFrame, engine::Vec2 hint,
@@ -40,4 +42,18 @@ FamilySpec itemFamily(std::vector<std::string> items, std::vector<std::string> t
     f.movePrefix = animPrefix + "Move";
     f.dropSound = std::move(dropSound);
     return f;
+}
+
+std::vector<Thing> withoutPresses(const std::vector<Thing>& order) {
+    std::vector<Thing> kept;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(kept),
+                 [](const Thing& t) { return t.kind != Thing::Kind::Press; });
+    return kept;
+}
+
+std::vector<Thing> familiesFirst(const std::vector<Thing>& order) {
+    std::vector<Thing> sorted = withoutPresses(order);
+    std::stable_partition(sorted.begin(), sorted.end(),
+                          [](const Thing& t) { return t.kind == Thing::Kind::Family; });
+    return sorted;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Music.h"  // kSelectionSound, a level's press and pick sound
 #include "engine/core/Geometry.h"
 
 class LevelScript;
@@ -123,9 +124,6 @@ struct DecorationSpec {
     int hidesWithCategory = -1;
     std::string hiddenByCategory;
 };
-
-// Played by every pick in a level.
-constexpr const char* kSelectionSound = "sounds/selection.mp3";
 
 // A dragged thing whose y reaches this is taken from the finger (when the guard is on).
 constexpr float kTopBand = 544.f;

@@ -1,5 +1,7 @@
-// The static factories every level class has, written once: `createScene()` gives a physics
-// scene named after the class (its `kClassName`) holding one layer made by `create(world)`.
+// What every level class has, written once. A level derives from LevelScene<itself> and gives
+// only its name (`kClassName`), the indices of its own rows and its tables and story as
+// `static LevelSpec buildSpec()`; `createScene()` gives a physics scene named after the class
+// holding one layer made by `create(world)`.
 #pragma once
 
 #include <memory>
@@ -18,5 +20,9 @@ class LevelScene : public CleaningLevel {
     }
 
   protected:
-    using CleaningLevel::CleaningLevel;
+    LevelScene() : CleaningLevel(Level::buildSpec()) {}
+
+    // The level a script is built for, as its own class: for a step on the level's own nodes
+    // or timelines. Scripts are built once the level stands, so the object is whole by then.
+    static Level& of(LevelScript& s) { return static_cast<Level&>(s.level()); }
 };

@@ -23,6 +23,7 @@ class LevelScript {
     explicit LevelScript(CleaningLevel& level, int time = 1) : level_(level), time_(time) {}
 
     int time() const { return time_; }
+    CleaningLevel& level() const { return level_; }
 
     // Main timeline.
     LevelScript& play(std::string animation);

@@ -7,8 +7,6 @@
 using Room = CleaningLevel;
 
 namespace {
-const char* const kRubSound = "sounds/level1/colour-rubing.mp3";
-
 // A stage's success: the tool's own "Go", the next tool's "Come" and its attention loop.
 ScriptBuilder handOver(std::string gone, bool pause, std::string next, std::string attention,
                        int nextTool) {
@@ -31,14 +29,17 @@ LevelSpec beginRoom(const RoomStart& room) {
     L.decoration.itemPrefix = "level" + n + "/item_";
     L.stoppedParticles = {"dustParticle", "waterBubbles", "spiderParticle", "bubblesTable"};
 
+    static_assert(Room::kRoomTools == 4, "a hint and a home for each of the room's rub tools");
+    const auto& hint = room.rubHints;
+    const auto& home = room.rubHomes;
     L.tools = {
-        rubTool("brushDust", "dustFloor", 730, room.brushDust.hint, room.brushDust.home,
+        rubTool("brushDust", "dustFloor", 730, hint[Room::BrushDust], home[Room::BrushDust],
                 "brushDustBlink", "dustParticle", "sounds/level1/dust-clean.mp3", 0.8f),
-        rubTool("wiper", "waterFloor", 880, room.wiper.hint, room.wiper.home, "wiperBlink",
+        rubTool("wiper", "waterFloor", 880, hint[Room::Wiper], home[Room::Wiper], "wiperBlink",
                 "waterBubbles", kRubSound),
-        rubTool("brushSpider", "spider", 1030, room.brushSpider.hint, room.brushSpider.home,
+        rubTool("brushSpider", "spider", 1030, hint[Room::BrushSpider], home[Room::BrushSpider],
                 "brushSpiderBlink", "spiderParticle", kRubSound),
-        rubTool("towel", "dustTable", 1180, room.towel.hint, room.towel.home, "towelAni",
+        rubTool("towel", "dustTable", 1180, hint[Room::Towel], home[Room::Towel], "towelAni",
                 "bubblesTable", kRubSound),
     };
     FamilySpec basket =

@@ -4,15 +4,10 @@
 // tools, families and presses after these rows (CleaningLevel::kRoomTools, kRoomFamilies).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "levels/LevelData.h"
-
-// Where a rub tool's hand pointer shows and where it waits.
-struct RubPlace {
-    engine::Vec2 hint;
-    engine::Vec2 home;
-};
 
 struct RoomStart {
     int number = 1;
@@ -20,7 +15,9 @@ struct RoomStart {
     std::string startSound;       // the girl's first line as she walks in
     ScriptBuilder afterEntrance;  // what she does between walking in and the basket
     engine::Vec2 basketHint;
-    RubPlace brushDust, wiper, brushSpider, towel;
+    // Where the dust brush, the wiper, the spider brush and the towel show the hand pointer,
+    // and where each waits between uses (its home).
+    std::array<engine::Vec2, 4> rubHints, rubHomes;
     ScriptBuilder towelExit;   // how the towel leaves (empty: its "towelGo", then 1 s)
     ScriptBuilder afterTable;  // after the towel's exit, the voice and 1 s: the next offer
 };
