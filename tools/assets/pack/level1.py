@@ -7,11 +7,10 @@ away), the progress bar, "mixer" and "mixer1" visibility, the picker, the carrie
 the tick, the hint pointers and the decoration pictures. A held frame is the state of its
 stage with the held thing at home, so jumping there never disturbs the room."""
 
-from . import art, girl
-from .layout import Layout, Timeline, glow_behind, nested, node, particles, sprite
-from .particles import emitter, textures
+from . import art, girl, room
+from .layout import Layout, Timeline, nested, node, particles, sprite
 
-SCREEN = (960, 640)
+SCREEN, OFF_LEFT, OFF_RIGHT = room.SCREEN, room.OFF_LEFT, room.OFF_RIGHT
 # Each dust pile and its bin share a colour and a mark, so a child can tell which bin is whose.
 MARKS = [(art.RED, art.RED_DARK, "star"), (art.BLUE, art.BLUE_DARK, "circle"),
          (art.GREEN, art.GREEN_DARK, "triangle"), (art.PURPLE, art.PURPLE_DARK, "square")]
@@ -34,19 +33,12 @@ def _mark(shape, cx, cy, r, fill, stroke):
     else:
         draw = f"rectangle {cx - r * 0.8:.1f},{cy - r * 0.8:.1f} {cx + r * 0.8:.1f},{cy + r * 0.8:.1f}"
     return (fill, stroke, 2, draw)
-OFF_LEFT = -160
-OFF_RIGHT = 1120
 HOLDER_OFF = -420  # a holder this far left keeps its tool off the screen
 
 
-class Level1:
+class Level1(room.Room):
     def __init__(self, contract):
-        data = contract["level1"]
-        self.tools = {t["node"]: t for t in data["tools"]}
-        self.families = {f["prefix"]: f for f in data["families"]}
-        self.t = Timeline()
-        self.pics = {}
-        self.draw()
+        super().__init__(contract, "level1")
 
     # ------------------------------------------------------------------ pictures
 
@@ -248,16 +240,11 @@ class Level1:
 
     def tree(self):
         p = self.pics
-        tex = textures()
-        dust = emitter("particles/level1/dust.plist", tex["spark"], "#b5a48f", max_particles=30, lifespan=0.7,
-                       speed=90, angle=90, angle_variance=60, start_size=26, finish_size=8)
-        bubbles = emitter("particles/level1/bubbles.plist", tex["bubble"], "#e8f6ff", max_particles=30,
-                          lifespan=1.0, speed=70, angle=90, angle_variance=50, start_size=22, finish_size=12)
-        sparkle = emitter("particles/level1/sparkle.plist", tex["star"], "#ffffff", max_particles=24, lifespan=0.6,
-                          speed=110, start_size=20, finish_size=4)
+        rub = room.rub_particles("level1")
+        dust, bubbles, sparkle = rub["dust"], rub["bubbles"], rub["sparkle"]
         files = {"dustParticle": dust, "waterBubbles": bubbles, "spiderParticle": sparkle, "bubblesTable": bubbles}
 
-        room = [
+        furniture = [
             sprite("room", p["room"], (480, 320)),
             sprite("roomShelf", p["shelf"], (425, self.SHELF_TOP - 8)),
             sprite("roomStairs", p["stairs_broken"], (865, 300)),
@@ -285,20 +272,20 @@ class Level1:
         spots = [sprite(f"rect{k + 1}", p["rectsOff"][k], at, children=[placed[k]])
                  for k, at in enumerate(self.RECTS)]
         bins = list(bins.values())
-        piles = [self._glowing(n, p[f"pile{k}"], at) for k, (n, at) in enumerate(self.PILES.items(), start=1)]
+        piles = [self.glowing(n, p[f"pile{k}"], at) for k, (n, at) in enumerate(self.PILES.items(), start=1)]
         basket = [sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1]))]
-        basket += [self._glowing(n, p[n], at) for n, at in self.ITEMS.items()]
+        basket += [self.glowing(n, p[n], at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level1_girl.csb", (OFF_LEFT, self.GIRL_TALK[1])),
                   nested("popUp", "popUp.csb", (640, 420))]
         # A rub tool rides in a holder that slides in and out: the tool's own position belongs to
         # the code (home after a release, the guard position after the top band), so no track may
         # set it while its attention pulse loops.
-        rub_tools = [node(n + "Holder", (HOLDER_OFF, 0), children=[self._glowing(n, p[n], self.tools[n]["home"])])
+        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], off=(HOLDER_OFF, 0), children=[self.glow(n)])
                      for n in ("brushDust", "wiper", "brushSpider", "towel")]
 
         bowl = sprite("bowl", p["bowl"], self.BOWL, children=[
             sprite("bowlFill", p["bowl_powder"], (90, 62), opacity=0),
-            self._glowing("mixer1", p["mixer"], self.MIXER1_IN_BOWL)])
+            self.glowing("mixer1", p["mixer"], self.MIXER1_IN_BOWL)])
         panels = [
             self._panel("stairZoom", p["stairsZoom"], [
                 sprite("dummyCrack", p["crack"], self.CRACK), sprite("crackFill", p["crackFill"], self.CRACK, opacity=0),
@@ -308,12 +295,12 @@ class Level1:
             self._panel("vaseZoom", p["vaseZoom"], [
                 sprite("pot", p["pot"], self.POT), sprite("water", p["water_drops"], (480, 370), opacity=0)]),
         ]
-        close_up_things = [self._glowing(n, p[n], (OFF_RIGHT, self.tools[n]["home"][1])) for n in ("cement", "jug")]
+        close_up_things = [self.glowing(n, p[n], (OFF_RIGHT, self.tools[n]["home"][1])) for n in ("cement", "jug")]
         # Dragged in place of "mixer1"; shown only while held and while it works on the crack.
-        close_up_things.append(self._glowing("mixer", p["mixer"], self.tools["mixer"]["home"], visible=False))
+        close_up_things.append(self.glowing("mixer", p["mixer"], self.tools["mixer"]["home"], visible=False))
         for pieces in (self.CHAIR_PIECES, self.BULB_PIECES):
-            close_up_things += [self._glowing(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
-        close_up_things.append(self._glowing("shower", p["shower"], (OFF_RIGHT, self.tools["shower"]["home"][1])))
+            close_up_things += [self.glowing(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
+        close_up_things.append(self.glowing("shower", p["shower"], (OFF_RIGHT, self.tools["shower"]["home"][1])))
 
         deco = [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.RECTS)]
         deco += [sprite(f"btn{k + 1}", p[f"btn{k}"], (x, self.BUTTON_OFF_Y)) for k, x in enumerate(self.BUTTON_X)]
@@ -326,7 +313,7 @@ class Level1:
         bar = [sprite("bar", p["barFrame"], (480, 600), children=[
             sprite("bar1", p["barFill"], (10, 20), anchor=(0, 0.5))])]
 
-        children = (room + dirt + spots + bins + piles + basket + people + rub_tools + panels + close_up_things + deco
+        children = (furniture + dirt + spots + bins + piles + basket + people + rub_tools + panels + close_up_things + deco
                     + bar)
         return node("", size=SCREEN, children=children)
 
@@ -334,20 +321,13 @@ class Level1:
         w, h = self.SPOT_SIZES[k]
         return (w / 2, h / 2)
 
-    def _glowing(self, name, picture, at, **kw):
-        """A thing the level offers: its attention loop lights the halo behind it."""
-        return sprite(name, picture, at, children=[glow_behind(name, self.pics["glow"], (picture.w, picture.h))], **kw)
-
     @staticmethod
     def _bin(name):
         """Where a bin lives in the tree: the first one stands in the plant's spot."""
         return "rect3/shadow1" if name == "shadow1" else name
 
     def _panel(self, name, picture, children):
-        """A close-up: fills the screen when zoomed in, so its children sit in design space."""
-        return node(name, self.ZOOMS[name], size=SCREEN, anchor=(0.5, 0.5), scale=0.15, visible=False,
-                    children=[sprite(name + "Bg", picture, (480, 320)),
-                              sprite(name + "Title", self.pics[name + "Title"], (480, 590))] + children)
+        return room.panel(name, self.ZOOMS[name], picture, self.pics[name + "Title"], children)
 
     # ------------------------------------------------------------------ the timeline, in stage order
 
@@ -375,14 +355,11 @@ class Level1:
         t.anim("basketCome", 140, 199)
         t.pos("basket").key(140, (OFF_LEFT, self.BASKET[1])).key(199, self.BASKET)
 
-    def _family(self, prefix, item, number, held, target_at, into, hide=False):
-        """An item's attention pulse around its held frame, then its move into the target."""
-        t = self.t
-        ani = t.anim(f"{prefix}Ani{number}", held - 30, held + 29)
-        t.attention(item, *ani, glow=f"{item}/{item}Glow")
-        move = t.anim(f"{prefix}Move{number}", held + 30, held + 69)
-        t.pos(item).tween(move[0], move[0] + 30, into, start=(target_at[0], target_at[1] + 60))
-        return move
+    def _family(self, prefix, item, number, held, target_at, into):
+        """An item's attention loop around its held frame, then its move: it appears above its
+        target and drops into it."""
+        return room.family_item(self.t, prefix, item, number, held, into, glows=True,
+                                drop_from=(target_at[0], target_at[1] + 60))
 
     def basket_stage(self):
         t = self.t
@@ -401,13 +378,9 @@ class Level1:
         """Slides in to its home, pulses there (held in the middle), slides out from the dirt."""
         t = self.t
         held = self.tools[tool]["frame"]
-        attention = {"towel": "towelAni"}.get(tool, tool + "Blink")
-        holder = t.pos(tool + "Holder").key(0, (HOLDER_OFF, 0))
-        holder.tween(*t.anim(tool + "Come", held - 70, held - 31), (0, 0))
-        t.attention(f"{tool}Holder/{tool}", *t.anim(attention, held - 30, held + 29),
-                    glow=f"{tool}Holder/{tool}/{tool}Glow")
-        go = t.anim(tool + "Go", held + 30, held + 69)
-        holder.tween(*go, (-1100, 60))
+        t.pos(tool + "Holder").key(0, (HOLDER_OFF, 0))
+        room.rub_tool(t, tool, held, {"towel": "towelAni"}.get(tool, tool + "Blink"), glows=True)
+        go = (held + 30, held + 69)
         if tool == "towel":
             # The bins come out while the towel leaves: the dust piles are next.
             for n in self.SHADOWS:
@@ -423,17 +396,12 @@ class Level1:
             t.scale(item).tween(move[0], move[1], 0)
 
     def _zoom_in(self, panel, start, end, leaving=None):
-        t = self.t
-        t.visible(panel).key(0, False).key(start, True)
-        t.pos(panel).key(0, self.ZOOMS[panel]).tween(start, end, (480, 320))
-        t.scale(panel).key(0, 0.15).tween(start, end, 1)
+        room.zoom_in(self.t, panel, self.ZOOMS[panel], start, end)
         if leaving:
-            t.visible(leaving).key(end, False)
+            self.t.visible(leaving).key(end, False)
 
     def _drop_tool_in(self, tool, start, end):
-        t = self.t
-        home = self.tools[tool]["home"]
-        t.pos(tool).key(0, (OFF_RIGHT, home[1])).tween(start, end, home)
+        room.slide_in(self.t, tool, self.tools[tool]["home"], start, end)
 
     def stairs_stage(self):
         t = self.t
@@ -484,15 +452,9 @@ class Level1:
         t.image("roomStairs").key(0, self.pics["stairs_broken"].name).key(done[0], self.pics["stairs_fixed"].name)
 
     def _pieces(self, prefix, pieces, target, zoom):
-        """Pieces pop up round the close-up, pulse one by one and click into their places."""
-        t = self.t
-        fam = self.families[prefix]
-        for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
-            start, place = pieces[item]
-            t.pos(item).key(0, start)
-            t.scale(item).key(0, 0).tween(zoom[0] + 10, zoom[1], 1)
-            t.visible(item).key(0, True)
-            self._family(prefix, item, i, held, target, place)
+        """Pieces pop up round the close-up, call one by one and drop in from above its thing."""
+        room.pieces(self.t, prefix, self.families[prefix], pieces, zoom, glows=True,
+                    drop_from=(target[0], target[1] + 60))
 
     def chair_stage(self):
         t = self.t
@@ -540,9 +502,7 @@ class Level1:
         t = self.t
         come = t.anim("dressUpScreenCome", 3790, 3849)
         # The vase close-up shrinks back into the room, now repaired.
-        t.pos("vaseZoom").tween(*come, self.ZOOMS["vaseZoom"])
-        t.scale("vaseZoom").tween(*come, 0.15)
-        t.visible("vaseZoom").key(come[1], False)
+        room.zoom_out(t, "vaseZoom", self.ZOOMS["vaseZoom"], *come)
         for n in ("shadow2", "shadow3", "shadow4"):
             t.opacity(n).tween(come[0], come[0] + 30, 0)
         # The first bin is the plant's node: it leaves with the others and is shown again by the
@@ -569,6 +529,7 @@ class Level1:
 
 
 def girl_file():
+    """Her wave and tilt, and "ani3": she talks while the room is introduced."""
     t = Timeline()
     t.anim("ani1", 0, 119)
     girl.wave(t, 0, 119)

@@ -6,8 +6,8 @@ order), the girl's file and the curtains' file.
 A held frame is the state of its stage with the held thing at home, so jumping there never
 disturbs the room."""
 
-from . import art, girl, room
-from .layout import Layout, Timeline, glow_behind, nested, node, particles, sprite
+from . import art, room
+from .layout import Layout, Timeline, nested, node, particles, sprite
 from .particles import emitter, textures
 from .room import OFF_LEFT, OFF_RIGHT
 
@@ -15,7 +15,7 @@ TITLE_AT = (480, 540)  # a close-up's banner, under the progress bar at (480, 60
 PIECE_STARTS = [(200, 190), (760, 190), (770, 430)]  # round a close-up, clear of its target
 
 
-class Level3:
+class Level3(room.Room):
     # The room, in design coordinates.
     DIRT = {"dustFloor": (640, 188), "waterFloor": (470, 176), "spider": (520, 470), "dustTable": (405, 392)}
     PARTICLES = {"dustParticle": "dustFloor", "waterBubbles": "waterFloor", "spiderParticle": "spider",
@@ -53,12 +53,7 @@ class Level3:
     TICK = (890, 590)
 
     def __init__(self, contract):
-        data = contract["level3"]
-        self.tools = {t["node"]: t for t in data["tools"]}
-        self.families = {f["prefix"]: f for f in data["families"]}
-        self.t = Timeline()
-        self.pics = {}
-        self.draw()
+        super().__init__(contract, "level3")
 
     # ------------------------------------------------------------------ pictures
 
@@ -236,12 +231,8 @@ class Level3:
     def tree(self):
         p = self.pics
         tex = textures()
-        dust = emitter("particles/level3/dust.plist", tex["spark"], "#b5a48f", max_particles=30, lifespan=0.7,
-                       speed=90, angle=90, angle_variance=60, start_size=26, finish_size=8)
-        bubbles = emitter("particles/level3/bubbles.plist", tex["bubble"], "#e8f6ff", max_particles=30,
-                          lifespan=1.0, speed=70, angle=90, angle_variance=50, start_size=22, finish_size=12)
-        sparkle = emitter("particles/level3/sparkle.plist", tex["star"], "#ffffff", max_particles=24, lifespan=0.6,
-                          speed=110, start_size=20, finish_size=4)
+        rub = room.rub_particles("level3")
+        dust, bubbles, sparkle = rub["dust"], rub["bubbles"], rub["sparkle"]
         spray = emitter("particles/level3/spray.plist", tex["spark"], "#9fd8ff", max_particles=40, lifespan=0.6,
                         speed=160, speed_variance=40, angle=0, angle_variance=20, start_size=14, finish_size=6)
         files = {"dustParticle": dust, "waterBubbles": bubbles, "spiderParticle": sparkle, "bubblesTable": bubbles}
@@ -267,16 +258,16 @@ class Level3:
                               "dustTable": "tableDirt"}[n]], at) for n, at in self.DIRT.items()]
         dirt += [particles(n, files[n], self.DIRT[d]) for n, d in self.PARTICLES.items()]
         spots = [sprite(n, p[f"itemP{n[-1]}Spot"], at, opacity=0) for n, at in self.SHADOWS.items()]
-        things = [spot["itemP3"]] + [self._glowing(n, p[n], at) for n, at in self.PIECES.items()]
+        things = [spot["itemP3"]] + [self.glowing(n, p[n], at) for n, at in self.PIECES.items()]
         basket = [sprite("basket", p["basket"], (OFF_LEFT, self.BASKET[1]), children=[
             sprite("basketPart", p["basketPart"], (85, 15))])]
-        basket += [self._glowing(n, p[n], at) for n, at in self.ITEMS.items()]
+        basket += [self.glowing(n, p[n], at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level3_girl.csb", (OFF_LEFT, self.GIRL[1]), scale=0.8)]
-        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self._glow(n)])
+        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self.glow(n)])
                      for n in ("brushDust", "brushSpider", "towel")]
         # The mop hangs from where the finger holds it, so at home it stays under the puddle.
         rub_tools.append(room.holder("wiper", p["wiper"], self.tools["wiper"]["home"], anchor=(0.5, 1),
-                                     children=[self._glow("wiper")]))
+                                     children=[self.glow("wiper")]))
 
         panels = [
             room.panel("showerScreen", self.DOOR, p["showerBg"], p["showerTitle"], title_at=TITLE_AT, children=[
@@ -301,10 +292,10 @@ class Level3:
         ]
         # Above the close-ups: the shower (sprays from its head), the needle, the pieces.
         close_up_things = [room.holder("shower", p["shower"], self.tools["shower"]["home"], children=[
-            self._glow("shower"), particles("showerParticle", spray, (104, 50))])]
-        close_up_things.append(self._glowing("needle", p["needle"], (OFF_RIGHT, self.NEEDLE[1])))
+            self.glow("shower"), particles("showerParticle", spray, (104, 50))])]
+        close_up_things.append(self.glowing("needle", p["needle"], (OFF_RIGHT, self.NEEDLE[1])))
         for pieces in (self.MIRROR_PIECES, self.VASE_PIECES):
-            close_up_things += [self._glowing(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
+            close_up_things += [self.glowing(n, p[n], start, scale=0) for n, (start, _) in pieces.items()]
 
         deco = [sprite(f"handP{k + 1}", p["hand"], (x + 38, y + 38)) for k, (x, y) in enumerate(self.DECO.values())]
         deco.append(sprite("gridButtons", p["gridButtons"], (500, self.BUTTON_OFF_Y)))
@@ -321,14 +312,6 @@ class Level3:
 
         children = furniture + dirt + spots + things + basket + people + rub_tools + panels + close_up_things + deco + bar
         return node("", size=room.SCREEN, children=children)
-
-    def _glow(self, name):
-        """The halo behind a thing the level offers; its attention loop lights it."""
-        picture = self.pics[name]
-        return glow_behind(name, self.pics["glow"], (picture.w, picture.h))
-
-    def _glowing(self, name, picture, at, **kw):
-        return sprite(name, picture, at, children=[self._glow(name)], **kw)
 
     # ------------------------------------------------------------------ the timeline, in stage order
 
@@ -450,15 +433,6 @@ class Level3:
         t.pos("char").tween(*go, self.GIRL_END)
 
 
-def girl_file():
-    t = Timeline()
-    t.anim("ani1", 0, 119)
-    girl.wave(t, 0, 119)
-    t.anim("ani2", 120, 199)
-    girl.tilt(t, 120, 199)
-    return "scenes", Layout("level3_girl.csb", girl.parts("green"), t)
-
-
 def curtains_file():
     """A window with a curtain each side, swaying in a breeze."""
     window = art.drawing("level3/room/window.png", 180, 170, [
@@ -486,4 +460,5 @@ def curtains_file():
 
 def layouts(contract):
     lv = Level3(contract)
-    return [("scenes", Layout("level3.csb", lv.tree(), lv.timeline())), girl_file(), curtains_file()]
+    return [("scenes", Layout("level3.csb", lv.tree(), lv.timeline())), room.girl_file("level3_girl.csb", "green"),
+            curtains_file()]

@@ -10,7 +10,7 @@ the hint pointers and the decoration pictures. Tools the code flies home ride in
 keep one tracked position through their whole stage, so an attention loop never moves them."""
 
 from . import art, room
-from .layout import Layout, Timeline, glow_behind, nested, node, particles, sprite
+from .layout import Layout, Timeline, nested, node, particles, sprite
 from .particles import emitter, textures
 
 SCREEN, OFF_LEFT, OFF_RIGHT = room.SCREEN, room.OFF_LEFT, room.OFF_RIGHT
@@ -165,7 +165,7 @@ class Level4(room.Room):
             sprite("basketPart", p["basketPart"], (85, 12))])]
         basket += [self._glowing(n, at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level4_girl.csb", (OFF_LEFT, self.GIRL_IDLE[1]), scale=0.6)]
-        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self._glow(n)])
+        rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self.glow(n)])
                      for n in ("brushDust", "wiper", "brushSpider", "towel")]
         garden_tools = [self._glowing("cutter", (OFF_RIGHT, self.tools["cutter1"]["home"][1])),
                         self._glowing("digger", (OFF_RIGHT, self.DIGGER[1])),
@@ -181,7 +181,7 @@ class Level4(room.Room):
             sprite("leaf1", p["leaf"], (130, 90)),
             sprite("leaf2", p["leaf"], (290, 70))])
         pot = sprite("pot", p["pot"], self.tools["pot"]["home"], children=[
-            self._glow("pot"), nested("fish1", "fish1.csb", (40, 55), scale=0.5),
+            self.glow("pot"), nested("fish1", "fish1.csb", (40, 55), scale=0.5),
             nested("fish2", "fish2.csb", (80, 40), scale=0.5)])
         aquarium = node("aquariumScreen", PANEL_OFF, size=SCREEN, anchor=(0.5, 0.5), children=[
             sprite("aquariumBg", p["aquariumBg"], (480, 320)),
@@ -204,13 +204,8 @@ class Level4(room.Room):
         children = garden + dirt + basket + people + rub_tools + garden_tools + [aquarium] + deco + end
         return node("", size=SCREEN, children=children)
 
-    def _glow(self, name):
-        """The halo behind a thing the level offers; its attention loop lights it."""
-        picture = self.pics[name]
-        return glow_behind(name, self.pics["glow"], (picture.w, picture.h))
-
     def _glowing(self, name, at, **kw):
-        return sprite(name, self.pics[name], at, children=[self._glow(name)], **kw)
+        return self.glowing(name, self.pics[name], at, **kw)
 
     # ------------------------------------------------------------------ the timeline, in stage order
 

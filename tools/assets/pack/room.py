@@ -6,7 +6,7 @@ They write tracks of one `Timeline`; a room module lays its stages out with them
 it plays them, each around its held frames."""
 
 from . import art, girl
-from .layout import Layout, Timeline, node, sprite
+from .layout import Layout, Timeline, glow_behind, node, sprite
 from .particles import emitter, textures
 
 SCREEN = (960, 640)
@@ -26,6 +26,16 @@ class Room:
         self.t = Timeline()
         self.pics = {}
         self.draw()
+
+    def glow(self, name, picture=None):
+        """The halo behind a thing the room offers (its picture "glow"); its attention loop
+        lights it."""
+        picture = picture or self.pics[name]
+        return glow_behind(name, self.pics["glow"], (picture.w, picture.h))
+
+    def glowing(self, name, picture, at, **kw):
+        """A thing the room offers, with its halo behind it."""
+        return sprite(name, picture, at, children=[self.glow(name, picture)], **kw)
 
 
 def panel(name, at, background, title, children, title_at=(480, 590)):
@@ -49,10 +59,11 @@ def zoom_out(t, name, at, start, end):
     t.visible(name).key(end, False)
 
 
-def holder(tool, picture, home, **kw):
-    """A rub tool in its holder: the code owns the tool's own position (home after a return, or
-    wherever a stage sends it), so tracks only ever move the holder. `kw` go to the tool."""
-    return node(tool + "Holder", (HOLDER_OFF, 0), children=[sprite(tool, picture, home, **kw)])
+def holder(tool, picture, home, off=(HOLDER_OFF, 0), **kw):
+    """A rub tool in its holder, waiting at `off`: the code owns the tool's own position (home
+    after a return, or wherever a stage sends it), so tracks only ever move the holder. `kw` go
+    to the tool."""
+    return node(tool + "Holder", off, children=[sprite(tool, picture, home, **kw)])
 
 
 def slide_holder(t, tool, come=None, go=None, away=(HOLDER_OFF, 60), at=(0, 0)):
@@ -85,25 +96,26 @@ def rub_tool(t, tool, held, attention, come=True, go=True, go_name=None, at=(0, 
 
 
 def family_item(t, prefix, item, number, held, into, above=60, move_frames=40, move_name=None,
-                ani_name=None, glows=False):
+                ani_name=None, glows=False, drop_from=None):
     """An item's attention pulse around its held frame, then its move: it appears `above` the
-    place it goes into and drops in. Returns the move's (start, end)."""
+    place it goes into (or at `drop_from`) and drops in. Returns the move's (start, end)."""
     ani = t.anim(ani_name or f"{prefix}Ani{number}", held - 30, held + 29)
     call(t, item, *ani, glows=glows)
     move = t.anim(move_name or f"{prefix}Move{number}", held + 30, held + 29 + move_frames)
-    t.pos(item).tween(move[0], move[0] + 30, into, start=(into[0], into[1] + above))
+    t.pos(item).tween(move[0], move[0] + 30, into, start=drop_from or (into[0], into[1] + above))
     return move
 
 
-def pieces(t, prefix, family, places, zoom, glows=False):
+def pieces(t, prefix, family, places, zoom, glows=False, drop_from=None):
     """A close-up's pieces pop up round it as it zooms in, then pulse one by one and click into
-    their places. `places`: item -> (start, place)."""
+    their places. `places`: item -> (start, place); `drop_from`: where each appears for its
+    move (default: above its place)."""
     for i, (item, held) in enumerate(zip(family["items"], family["frames"]), start=1):
         start, place = places[item]
         t.pos(item).key(0, start)
         t.scale(item).key(0, 0).tween(zoom[0] + 10, zoom[1], 1)
         t.visible(item).key(0, True)
-        family_item(t, prefix, item, i, held, place, glows=glows)
+        family_item(t, prefix, item, i, held, place, glows=glows, drop_from=drop_from)
 
 
 def slide_in(t, path, home, start, end, side=OFF_RIGHT):
