@@ -339,6 +339,83 @@ TEST_P(Level, ThePickerLeavesEveryDropSpotClear) {
     EXPECT_TRUE(kScreen.containsPoint(point(data()["decoration"]["park"])));
 }
 
+// The decoration screen's drop spots, where a child drops what the picker offers: each stands
+// whole above the bottom band the host may cover, off the level's button column, and apart
+// from the others, so no spot hides another's label or takes its drops.
+TEST_P(Level, TheDropSpotsStandApartAndClearOfTheColumnAndTheBottomBand) {
+    constexpr float kBottomBand = 64.f;
+    // The column of home, sound and the rest: on the left at x = 32 unless the level says.
+    const json column =
+        data().value("buttonColumn", json{{"x", 32}, {"halfWidth", 24}, {"top", 274}});
+    const float half = column["halfWidth"].get<float>();
+    const Rect under{column["x"].get<float>() - half, 0.f, 2.f * half, column["top"].get<float>()};
+    level_.show("dressUpScreenCome");
+    std::vector<std::pair<std::string, Rect>> spots;
+    for (int k = 1; Node* rect = node("rect" + std::to_string(k)); ++k)
+        spots.emplace_back("rect" + std::to_string(k), rect->getWorldBoundingBox());
+    ASSERT_FALSE(spots.empty());
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const auto& [name, box] = spots[i];
+        EXPECT_GE(box.minY(), kBottomBand) << name << " reaches into the bottom band";
+        EXPECT_TRUE(inside(kScreen, box)) << name;
+        EXPECT_FALSE(box.intersectsRect(under)) << name << " lies under the button column";
+        for (std::size_t k = i + 1; k < spots.size(); ++k)
+            EXPECT_FALSE(box.intersectsRect(spots[k].second)) << name << " over " << spots[k].first;
+    }
+}
+
+// The rooms laid out for a child who goes by what is seen: at an item's held frame, with the
+// hand about to point from it, the item stands whole above the bottom band and is not hidden
+// under, nor hides, any other thing still waiting its turn.
+class Clear : public Level {};
+
+TEST_P(Clear, AnOfferedItemStandsClearOfTheBottomBandAndOfTheThingsStillWaiting) {
+    std::set<std::string> items;
+    for (const auto& f : data()["families"])
+        for (const auto& i : f["items"]) items.insert(i);
+    for (const auto& f : data()["families"]) {
+        for (std::size_t i = 0; i < f["items"].size(); ++i) {
+            const std::string name = f["items"][i];
+            SCOPED_TRACE(name + " at " + f["frames"][i].dump());
+            level_.show(f["frames"][i]);
+            Node* item = node(name);
+            ASSERT_NE(item, nullptr);
+            const Rect box = item->getWorldBoundingBox();
+            EXPECT_GE(box.minY(), 64.f) << "it reaches into the bottom band";
+            for (const auto& other : items) {
+                Node* n = node(other);
+                if (other == name || !n || !shown(n) || n->getOpacity() == 0) continue;
+                EXPECT_FALSE(box.intersectsRect(n->getWorldBoundingBox())) << "over " << other;
+            }
+        }
+    }
+}
+
+// A close-up fills the screen when zoomed in, so its title banner's box in the close-up is
+// its box on the screen; the progress bar the rubbing fills stands at the top of the screen
+// over every close-up, and must leave the banner readable.
+TEST_F(Pack, ACloseUpsTitleBannerLiesClearOfTheProgressBar) {
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {{"level3.csb", "showerScreenTitle"},
+                 {"level3.csb", "bedZoomTitle"},
+                 {"level3.csb", "mirrorZoomTitle"},
+                 {"level3.csb", "vaseZoomTitle"},
+                 {"level4.csb", "aquariumTitle"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.title);
+        Opened o = open(c.file);
+        Node* title = one(o.root.get(), c.title);
+        Node* bar = one(o.root.get(), "bar");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(title->getParent()->getContentSize().width, kScreen.size.width);
+        EXPECT_FALSE(title->getBoundingBox().intersectsRect(bar->getWorldBoundingBox()));
+        EXPECT_TRUE(inside(kScreen, title->getBoundingBox()));
+    }
+}
+
 // What a child sees before the hand appears: the thing on offer bounces and a halo behind it
 // flares, plain from across a room; and each item with a target of its own shares its colour.
 class Offer : public Level {
@@ -452,6 +529,8 @@ TEST_P(Offer, AnItemWithATargetOfItsOwnSharesItsColourWithIt) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level2", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
 
