@@ -44,6 +44,16 @@ class Decoration : public Level1Test {
             if (auto* d = dynamic_cast<LevelUp*>(c.get())) return d;
         return nullptr;
     }
+    // Decorates every spot, taps the tick and waits `seconds`; then the dialog's `button` (null,
+    // with a failure, when no dialog has come).
+    Node* dialogButton(const char* button, double seconds) {
+        for (int k = 0; k < 4; ++k) place(k);
+        tap(centre(level_->tickButton()));
+        wait(seconds);
+        LevelUp* d = dialog();
+        EXPECT_NE(d, nullptr) << "no dialog " << seconds << " s after the tick";
+        return d ? d->findDescendant(button) : nullptr;
+    }
 };
 
 TEST_F(Decoration, TheTickShowsOnlyOnceEveryCategoryHasAPicture) {
@@ -147,13 +157,9 @@ int moreGamesLayersUnder(const Node* n) {
 // The dialog's more-games button is also the scene's once the level is over, and the dialog
 // never claims a touch: only one of them may open the page.
 TEST_F(Decoration, OneTapOnTheDialogsMoreGamesOpensOneLayer) {
-    for (int k = 0; k < 4; ++k) place(k);
-    tap(centre(level_->tickButton()));
-    wait(2.5);
-    LevelUp* d = dialog();
-    ASSERT_NE(d, nullptr);
-    Node* more = d->findDescendant("moreGames");
+    Node* more = dialogButton("moreGames", 2.5);
     ASSERT_NE(more, nullptr);
+    LevelUp* d = dialog();
     ASSERT_FALSE(d->touchEnabled());
     tap(centre(more));  // during the celebration: nothing
     EXPECT_EQ(moreGamesLayersUnder(scene_.get()), 0);
@@ -164,12 +170,7 @@ TEST_F(Decoration, OneTapOnTheDialogsMoreGamesOpensOneLayer) {
 }
 
 TEST_F(Decoration, ReplayBuildsAFreshLevelOneAndNextGoesToLevelTwo) {
-    for (int k = 0; k < 4; ++k) place(k);
-    tap(centre(level_->tickButton()));
-    wait(4.0);
-    LevelUp* d = dialog();
-    ASSERT_NE(d, nullptr);
-    Node* replay = d->findDescendant("replay");
+    Node* replay = dialogButton("replay", 4.0);
     ASSERT_NE(replay, nullptr);
     tap(centre(replay));
     wait(1.0);

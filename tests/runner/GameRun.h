@@ -99,4 +99,38 @@ inline GameRun runGame(const std::string& script, const std::string& data,
     return run;
 }
 
+// The run ended with status 0 and logged no error.
+inline void expectClean(const GameRun& run) {
+    EXPECT_EQ(run.status, 0);
+    const auto errors = run.all("error");
+    EXPECT_TRUE(errors.empty()) << errors.front().dump();
+}
+
+// One run of the game shared by every test of a suite: `Suite` derives from SharedRun<Suite>
+// and gives its script as `static std::string script(const std::string& dataFolder)` (the
+// folder, for scripts that write screenshots there).
+template <class Suite>
+class SharedRun : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        data_ = new DataFolder;
+        run_ = new GameRun(runGame(Suite::script(data_->path()), data_->path()));
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        delete data_;
+        run_ = nullptr;
+        data_ = nullptr;
+    }
+    static const GameRun& run() { return *run_; }
+    static const std::string& folder() { return data_->path(); }
+    static std::vector<nlohmann::json> dumps(const std::string& name) {
+        return nodeDumps(*run_, name);
+    }
+
+  private:
+    static inline DataFolder* data_ = nullptr;
+    static inline GameRun* run_ = nullptr;
+};
+
 }  // namespace test

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "runner/GameRun.h"
 
@@ -13,18 +11,10 @@ using nlohmann::json;
 
 namespace {
 
-std::string script(const char* name) {
-    std::ifstream in(std::string(BK_TEST_DIR "/runner/scripts/") + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(Level1Run, EveryStageInTurnThenTheDialog) {
     test::DataFolder data;
-    auto run = test::runGame(script("level1.txt"), data.path());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.all("error").empty()) << run.all("error").front().dump();
+    auto run = test::runGame(test::scriptFile("level1.txt"), data.path());
+    test::expectClean(run);
 
     // The stages follow one another: each one's closing animation comes after the one before.
     double at = run.timeOf("scene", {{"name", "GamePlaySceneCleaning"}});
@@ -59,9 +49,8 @@ json dumpAfter(const test::GameRun& run, const std::string& name, int index) {
 
 TEST(Level1Run, TheBasketOrderTheReturnsAndTheRubCount) {
     test::DataFolder data;
-    auto run = test::runGame(script("level1_rules.txt"), data.path());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.all("error").empty()) << run.all("error").front().dump();
+    auto run = test::runGame(test::scriptFile("level1_rules.txt"), data.path());
+    test::expectClean(run);
 
     // Item 2 cannot be taken before item 1.
     EXPECT_EQ(dumpAfter(run, "item2", 0)["x"], dumpAfter(run, "item2", 1)["x"]);
@@ -97,9 +86,8 @@ namespace {
 // when the thing is let go.
 TEST(Level1Run, TheHandPointsAtTheHintOfTheHeldThing) {
     test::DataFolder data;
-    auto run = test::runGame(script("level1_hand.txt"), data.path());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.all("error").empty()) << run.all("error").front().dump();
+    auto run = test::runGame(test::scriptFile("level1_hand.txt"), data.path());
+    test::expectClean(run);
     struct Seen {
         const char* held;
         double x, y;
@@ -141,7 +129,7 @@ namespace {
 // one without waits for the player.
 TEST(Level1Run, TheStorysWaitsHoldToTheFrame) {
     test::DataFolder data;
-    auto run = test::runGame(script("level1.txt"), data.path());
+    auto run = test::runGame(test::scriptFile("level1.txt"), data.path());
     ASSERT_EQ(run.status, 0);
     constexpr double kPlayer = -1.0;
     struct Step {
@@ -150,7 +138,7 @@ TEST(Level1Run, TheStorysWaitsHoldToTheFrame) {
         const char* name;  // the animation, or the frame as text
         double gap;
     };
-    const Step story[] = {
+    std::vector<Step> story = {
         // The intro.
         {"effect", "sounds/level1/speaking/start.mp3", "", 0.0},
         {"anim", "level1.csb", "girlCome", 0.0},
@@ -170,29 +158,37 @@ TEST(Level1Run, TheStorysWaitsHoldToTheFrame) {
         {"anim", "level1.csb", "basketGo", 2.0},
         {"anim", "level1.csb", "brushDustCome", 1.0},
         {"anim", "level1.csb", "brushDustBlink", 1.0},
-        // The dust, the water, the spider and the table.
-        {"anim", "level1.csb", "brushDustGo", kPlayer},
-        {"anim", "level1.csb", "wiperCome", 1.0},
-        {"anim", "level1.csb", "wiperBlink", 1.0},
-        {"anim", "level1.csb", "wiperGo", kPlayer},
-        {"anim", "level1.csb", "brushSpiderCome", 2.0},
-        {"anim", "level1.csb", "brushSpiderBlink", 1.0},
-        {"anim", "level1.csb", "brushSpiderGo", kPlayer},
-        {"anim", "level1.csb", "towelCome", 2.0},
-        {"anim", "level1.csb", "towelAni", 1.0},
-        {"anim", "level1.csb", "towelGo", kPlayer},
-        {"anim", "level1.csb", "itemPAni1", 2.0},
-        // The dust piles; then the stairs' close-up.
-        {"anim", "level1.csb", "itemPMove4", kPlayer},
-        {"anim", "level1.csb", "stairZoomInCome", 1.7},
-        {"anim", "level1.csb", "cementAni", 1.0},
-        // The tick's frame, the dialog two seconds later, its buttons after the celebration
-        // (0.33 + 0.15 + 1 s: the first frame past 1.48 s).
-        {"frame", "level1.csb", "3910", kPlayer},
-        {"layer", "", "LevelUp", 2.0},
-        {"anim", "levelUpMenu.csb", "ToyRewardGiven", 0.0},
-        {"anim", "levelUpMenu.csb", "TextAni", 1.5},
     };
+    // The dust, the water, the spider and the table: each tool leaves on the player's last rub,
+    // the next one comes (a second later but for the first) and calls a second after.
+    struct Handover {
+        const char* gone;
+        const char* next;
+        double comes;
+        const char* attention;
+    };
+    for (const Handover& h : {Handover{"brushDustGo", "wiperCome", 1.0, "wiperBlink"},
+                              Handover{"wiperGo", "brushSpiderCome", 2.0, "brushSpiderBlink"},
+                              Handover{"brushSpiderGo", "towelCome", 2.0, "towelAni"}}) {
+        story.push_back({"anim", "level1.csb", h.gone, kPlayer});
+        story.push_back({"anim", "level1.csb", h.next, h.comes});
+        story.push_back({"anim", "level1.csb", h.attention, 1.0});
+    }
+    story.insert(story.end(),
+                 {
+                     {"anim", "level1.csb", "towelGo", kPlayer},
+                     {"anim", "level1.csb", "itemPAni1", 2.0},
+                     // The dust piles; then the stairs' close-up.
+                     {"anim", "level1.csb", "itemPMove4", kPlayer},
+                     {"anim", "level1.csb", "stairZoomInCome", 1.7},
+                     {"anim", "level1.csb", "cementAni", 1.0},
+                     // The tick's frame, the dialog two seconds later, its buttons after the
+                     // celebration (0.33 + 0.15 + 1 s: the first frame past 1.48 s).
+                     {"frame", "level1.csb", "3910", kPlayer},
+                     {"layer", "", "LevelUp", 2.0},
+                     {"anim", "levelUpMenu.csb", "ToyRewardGiven", 0.0},
+                     {"anim", "levelUpMenu.csb", "TextAni", 1.5},
+                 });
     double at = run.timeOf("scene", {{"name", "GamePlaySceneCleaning"}});
     ASSERT_GT(at, 0.0);
     for (const Step& step : story) {

@@ -15,38 +15,25 @@ constexpr const char* kScene = "level2.csb";
 constexpr double kFrame = 1.0 / 30.0;
 
 // One play-through, shared by the tests that read it.
-class Level2PlayThrough : public ::testing::Test {
+class Level2PlayThrough : public test::SharedRun<Level2PlayThrough> {
+  public:
+    static std::string script(const std::string&) { return test::scriptFile("level2.txt"); }
+
   protected:
-    static void SetUpTestSuite() {
-        data_ = new test::DataFolder;
-        run_ = new test::GameRun(test::runGame(test::scriptFile("level2.txt"), data_->path()));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        delete data_;
-    }
-    static const test::GameRun& run() { return *run_; }
-    static std::vector<json> dumps(const std::string& name) { return test::nodeDumps(*run_, name); }
     static double animAt(const std::string& name, double after = 0.0) {
-        return run_->timeOf("anim", {{"file", kScene}, {"name", name}}, after);
+        return run().timeOf("anim", {{"file", kScene}, {"name", name}}, after);
     }
     static int count(const std::string& ev, const json& match, double from, double to) {
         int n = 0;
-        for (double t = run_->timeOf(ev, match, from); t >= 0.0 && t < to;
-             t = run_->timeOf(ev, match, t + kFrame / 2))
+        for (double t = run().timeOf(ev, match, from); t >= 0.0 && t < to;
+             t = run().timeOf(ev, match, t + kFrame / 2))
             ++n;
         return n;
     }
-
-    static test::DataFolder* data_;
-    static test::GameRun* run_;
 };
-test::DataFolder* Level2PlayThrough::data_ = nullptr;
-test::GameRun* Level2PlayThrough::run_ = nullptr;
 
 TEST_F(Level2PlayThrough, EveryStageInTurnThenTheDialogWhoseNextIsRoomThree) {
-    EXPECT_EQ(run().status, 0);
-    EXPECT_TRUE(run().all("error").empty()) << run().all("error").front().dump();
+    test::expectClean(run());
     double at = run().timeOf("scene", {{"name", "GamePlaySceneCleaning2"}});
     ASSERT_GT(at, 0.0);
     for (const char* anim :

@@ -2,8 +2,6 @@
 // level-complete dialog and on to the last room, and its rules seen through the trace.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,27 +14,12 @@ namespace {
 constexpr const char* kScene = "level3.csb";
 constexpr double kFrame = 1.0 / 30.0;
 
-std::string script(const char* name) {
-    std::ifstream in(std::string(BK_TEST_DIR "/runner/scripts/") + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The level played up to where `stage` begins (its "# == stage" line in level3.txt).
 std::string upTo(const std::string& stage) {
-    const std::string whole = script("level3.txt");
+    const std::string whole = test::scriptFile("level3.txt");
     const auto at = whole.find("# == " + stage + "\n");
     EXPECT_NE(at, std::string::npos) << stage;
     return whole.substr(0, at);
-}
-
-// The `node` events of the dumps of `name`, in order.
-std::vector<json> dumps(const test::GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.all("node"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
 }
 
 std::vector<json> eventsOfFile(const test::GameRun& run, const std::string& file) {
@@ -47,34 +30,19 @@ std::vector<json> eventsOfFile(const test::GameRun& run, const std::string& file
     return out;
 }
 
-void expectCleanRun(const test::GameRun& run) {
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.all("error").empty()) << run.all("error").front().dump();
+double entered(const test::GameRun& run) {
+    return run.timeOf("scene", {{"name", "GamePlaySceneCleaning3"}});
 }
 
 // One play-through to the dialog, shared by the tests that read it.
-class Level3PlayThrough : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        data_ = new test::DataFolder;
-        run_ = new test::GameRun(test::runGame(script("level3.txt"), data_->path()));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        delete data_;
-    }
-    static const test::GameRun& run() { return *run_; }
-    static double entered() { return run_->timeOf("scene", {{"name", "GamePlaySceneCleaning3"}}); }
-
-    static test::DataFolder* data_;
-    static test::GameRun* run_;
+class Level3PlayThrough : public test::SharedRun<Level3PlayThrough> {
+  public:
+    static std::string script(const std::string&) { return test::scriptFile("level3.txt"); }
 };
-test::DataFolder* Level3PlayThrough::data_ = nullptr;
-test::GameRun* Level3PlayThrough::run_ = nullptr;
 
 TEST_F(Level3PlayThrough, EveryStageInTurnThenTheDialogWhoseNextIsTheLastRoom) {
-    expectCleanRun(run());
-    double at = entered();
+    test::expectClean(run());
+    double at = entered(run());
     ASSERT_GT(at, 0.0);
     // Each stage's closing animation comes after the one before.
     for (const char* anim :
@@ -88,7 +56,7 @@ TEST_F(Level3PlayThrough, EveryStageInTurnThenTheDialogWhoseNextIsTheLastRoom) {
     const double tick = run().timeOf("frame", {{"file", kScene}, {"frame", 3910}}, at);
     ASSERT_GT(tick, at);
     EXPECT_NEAR(run().timeOf("layer", {{"name", "LevelUp"}}, tick) - tick, 2.0, kFrame);
-    const auto next = dumps(run(), "next");
+    const auto next = dumps("next");
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0]["visible"], true);
     // The dialog was told this is room 3: its next leads to room 4.
@@ -96,7 +64,7 @@ TEST_F(Level3PlayThrough, EveryStageInTurnThenTheDialogWhoseNextIsTheLastRoom) {
 }
 
 TEST_F(Level3PlayThrough, TheTickComesOnlyOnceAllThreeSpotsAreDecoratedAndStays) {
-    const auto tick = dumps(run(), "tickBtn");
+    const auto tick = dumps("tickBtn");
     ASSERT_EQ(tick.size(), 3u);
     EXPECT_EQ(tick[0]["visible"], false);  // after two of the three
     for (std::size_t i : {1u, 2u}) {       // after the third, and after the first again
@@ -104,7 +72,7 @@ TEST_F(Level3PlayThrough, TheTickComesOnlyOnceAllThreeSpotsAreDecoratedAndStays)
         EXPECT_GT(tick[i]["scale_x"].get<double>(), 0.0) << i;
     }
     // The rug placed again: its spot shows the latest picture.
-    const auto rug = dumps(run(), "deco1");
+    const auto rug = dumps("deco1");
     ASSERT_EQ(rug.size(), 2u);
     EXPECT_EQ(rug[0]["image"], "level3/item_0/1.png");
     EXPECT_EQ(rug[1]["image"], "level3/item_0/2.png");
@@ -120,33 +88,31 @@ TEST_F(Level3PlayThrough, TheCurtainsSwayFromTheStartToTheEnd) {
     EXPECT_EQ(curtains[1]["ev"], "anim");
     EXPECT_EQ(curtains[1]["name"], "curtainsAni");
     EXPECT_EQ(curtains[1]["loop"], true);
-    EXPECT_LE(curtains[1]["t"].get<double>(), entered());
+    EXPECT_LE(curtains[1]["t"].get<double>(), entered(run()));
     // Still moving at the dress-up screen, just before the tick.
-    const auto left = dumps(run(), "curtains/left");
+    const auto left = dumps("curtains/left");
     ASSERT_EQ(left.size(), 2u);
     EXPECT_NE(left[0]["rotation"], left[1]["rotation"]);
 }
 
 TEST_F(Level3PlayThrough, TheGirlIdlesOnHerFile) {
     const double ani1 = run().timeOf("anim", {{"file", "level3_girl.csb"}, {"name", "ani1"}});
-    ASSERT_GT(ani1, entered());
+    ASSERT_GT(ani1, entered(run()));
     EXPECT_NEAR(run().timeOf("anim", {{"file", "level3_girl.csb"}, {"name", "ani2"}}, ani1) - ani1,
                 3.333, kFrame);
 }
 
 // From the things on the shelf on: each thing tried on a wrong spot first, the shower's
 // returns and rub count, and a double tap on the needle.
-class Level3Rules : public Level3PlayThrough {
-  protected:
-    static void SetUpTestSuite() {
-        data_ = new test::DataFolder;
-        run_ = new test::GameRun(
-            test::runGame(upTo("things") + script("level3_rules.txt"), data_->path()));
+class Level3Rules : public test::SharedRun<Level3Rules> {
+  public:
+    static std::string script(const std::string&) {
+        return upTo("things") + test::scriptFile("level3_rules.txt");
     }
 };
 
 TEST_F(Level3Rules, ThingsAndPiecesGoOnlyInTheirTurnAndOnlyOnTheirOwnSpot) {
-    expectCleanRun(run());
+    test::expectClean(run());
     struct Case {
         const char* item;
         std::size_t dump;  // the dumps before and after a drag that must change nothing
@@ -163,7 +129,7 @@ TEST_F(Level3Rules, ThingsAndPiecesGoOnlyInTheirTurnAndOnlyOnTheirOwnSpot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " at dump " + std::to_string(c.dump));
-        const auto seen = dumps(run(), c.item);
+        const auto seen = dumps(c.item);
         ASSERT_GT(seen.size(), c.dump + 1);
         const json &before = seen[c.dump], &after = seen[c.dump + 1];
         EXPECT_EQ(after["x"], before["x"]);
@@ -175,14 +141,14 @@ TEST_F(Level3Rules, ThingsAndPiecesGoOnlyInTheirTurnAndOnlyOnTheirOwnSpot) {
 }
 
 TEST_F(Level3Rules, TheShowerFliesHomeAndItsRubFadesTheGlassDirt) {
-    const auto shower = dumps(run(), "shower");
+    const auto shower = dumps("shower");
     ASSERT_EQ(shower.size(), 2u);  // after a release, after the top band
     for (const auto& d : shower) {
         EXPECT_NEAR(d["x"].get<double>(), 337.56, 0.01);
         EXPECT_NEAR(d["y"].get<double>(), 174.33, 0.01);
     }
-    const auto dirt = dumps(run(), "showerScreen/dustMirror");
-    const auto bar = dumps(run(), "bar1");
+    const auto dirt = dumps("showerScreen/dustMirror");
+    const auto bar = dumps("bar1");
     ASSERT_EQ(dirt.size(), 2u);
     ASSERT_EQ(bar.size(), 2u);
     EXPECT_GE(bar[0]["scale_x"].get<double>(), 1.0);  // 250 counted moves: full
@@ -235,7 +201,7 @@ TEST(Level3Next, LeadsToTheLastRoomAtAnyStage) {
         SCOPED_TRACE(c.from);
         test::DataFolder data;
         const auto run = test::runGame(c.script, data.path());
-        expectCleanRun(run);
+        test::expectClean(run);
         const double left = run.timeOf("scene", {{"name", "GamePlaySceneCleaning4"}});
         ASSERT_GT(left, 0.0);
         json last;

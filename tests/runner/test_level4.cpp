@@ -4,31 +4,14 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 
 #include "runner/GameRun.h"
 
 using nlohmann::json;
 
 namespace {
-
-std::string script(const char* name, const std::string& shots) {
-    std::ifstream in(std::string(BK_TEST_DIR "/runner/scripts/") + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return std::regex_replace(ss.str(), std::regex("SHOTS"), shots);
-}
-
-// The node events of `name`, in order.
-std::vector<json> dumps(const test::GameRun& run, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& e : run.all("node"))
-        if (e["name"] == name) out.push_back(e);
-    return out;
-}
 
 std::vector<double> times(const test::GameRun& run, const std::string& ev, const json& match) {
     std::vector<double> out;
@@ -46,29 +29,16 @@ json anim(const char* name) {
     return {{"file", "level4.csb"}, {"name", name}};
 }
 
-class Level4Run : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        data_ = new test::DataFolder;
-        run_ = new test::GameRun(test::runGame(script("level4.txt", data_->path()), data_->path()));
+class Level4Run : public test::SharedRun<Level4Run> {
+  public:
+    // Its screenshots go into the run's data folder.
+    static std::string script(const std::string& folder) {
+        return std::regex_replace(test::scriptFile("level4.txt"), std::regex("SHOTS"), folder);
     }
-    static void TearDownTestSuite() {
-        delete run_;
-        delete data_;
-    }
-    static const test::GameRun& run() { return *run_; }
-    static const std::string& folder() { return data_->path(); }
-
-  private:
-    static test::DataFolder* data_;
-    static test::GameRun* run_;
 };
-test::DataFolder* Level4Run::data_ = nullptr;
-test::GameRun* Level4Run::run_ = nullptr;
 
 TEST_F(Level4Run, PlaysEveryStageInTurnToTheEndOfGameDialog) {
-    EXPECT_EQ(run().status, 0);
-    EXPECT_TRUE(run().all("error").empty()) << run().all("error").front().dump();
+    test::expectClean(run());
     double at = run().timeOf("scene", {{"name", "GamePlaySceneCleaning4"}});
     ASSERT_GT(at, 0.0);
     for (const char* stage : {"basketGo",           "brushDustGo",      "wiperGo",
@@ -91,17 +61,17 @@ TEST_F(Level4Run, PlaysEveryStageInTurnToTheEndOfGameDialog) {
     EXPECT_NEAR(finale - end, 1.3, kHalfFrame);
     EXPECT_NEAR(run().timeOf("layer", {{"name", "LevelUp"}}, end) - finale, 2.3, kHalfFrame);
     // The dialog's end-of-game form.
-    const auto text1 = dumps(run(), "Text1"), text = dumps(run(), "Text");
+    const auto text1 = dumps("Text1"), text = dumps("Text");
     ASSERT_EQ(text1.size(), 1u);
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text1[0]["visible"], true);
     EXPECT_EQ(text[0]["visible"], false);
-    EXPECT_EQ(dumps(run(), "next").back()["visible"], false);
+    EXPECT_EQ(dumps("next").back()["visible"], false);
 }
 
 TEST_F(Level4Run, TheCutterHasAHeldFrameHintAndHomeForEachUse) {
-    const auto cutter = dumps(run(), "cutter");
-    const auto hand = dumps(run(), "hand");
+    const auto cutter = dumps("cutter");
+    const auto hand = dumps("hand");
     ASSERT_EQ(cutter.size(), 2u);
     ASSERT_GE(hand.size(), 2u);
     struct Use {
@@ -144,10 +114,10 @@ TEST_F(Level4Run, TheDiggerDigsEachHoleOnceAndATapWithNoHoleArmedDoesNothing) {
 
 TEST_F(Level4Run, SeedsAndWaterDropOnlyOnTheirOwnHole) {
     // The second sowing was held over the first hole and let go: back to where sowing began.
-    const auto seed = dumps(run(), "seed");
+    const auto seed = dumps("seed");
     ASSERT_EQ(seed.size(), 1u);
     // Held for the second hole, the hand points at that hole + (30, 30).
-    const auto hand = dumps(run(), "hand");
+    const auto hand = dumps("hand");
     ASSERT_EQ(hand.size(), 3u);
     EXPECT_NEAR(hand[2]["x"].get<double>(), 580.0 + 30.0, 0.01);
     EXPECT_NEAR(hand[2]["y"].get<double>(), 250.0 + 30.0, kBob);
@@ -173,11 +143,11 @@ TEST_F(Level4Run, SeedsAndWaterDropOnlyOnTheirOwnHole) {
 }
 
 TEST_F(Level4Run, TheSpongeLeavesTheAquariumsDirtAtFiveWhenTheBarIsFullThenClears) {
-    const auto dust = dumps(run(), "aquariu/dust");
+    const auto dust = dumps("aquariu/dust");
     ASSERT_EQ(dust.size(), 3u);
     EXPECT_EQ(dust[0]["opacity"], 255);  // at the start
     EXPECT_EQ(dust[1]["opacity"], 5);    // the bar full
-    EXPECT_NEAR(dumps(run(), "bar1")[0]["scale_x"].get<double>(), 1.0, 1e-5);
+    EXPECT_NEAR(dumps("bar1")[0]["scale_x"].get<double>(), 1.0, 1e-5);
     EXPECT_EQ(dust[2]["opacity"], 0);  // the completing move
     // The four fish swim from the start; once the pot has poured its fish back, the
     // aquarium's two are given their loops again.
@@ -194,13 +164,13 @@ TEST_F(Level4Run, TheSpongeLeavesTheAquariumsDirtAtFiveWhenTheBarIsFullThenClear
 }
 
 TEST_F(Level4Run, TheCameraHidesTheButtonsWritesThePictureAndShowsThemAgain) {
-    const auto home = dumps(run(), "home");
+    const auto home = dumps("home");
     ASSERT_EQ(home.size(), 2u);
     EXPECT_EQ(home[0]["visible"], false);  // while the picture is taken
     EXPECT_EQ(home[1]["visible"], true);   // the capture's callback
     EXPECT_FALSE(run().first("capture", {{"file", "GalleryImageName.png"}}).is_null());
     // next is set visible again but stays at scale 0: never seen in this room.
-    for (const auto& next : dumps(run(), "next")) {
+    for (const auto& next : dumps("next")) {
         if (next["t"] > home[1]["t"]) break;
         EXPECT_EQ(next["visible"], false);
         EXPECT_EQ(next["scale_x"], 0.0);
@@ -232,12 +202,12 @@ TEST_F(Level4Run, TheCameraHidesTheButtonsWritesThePictureAndShowsThemAgain) {
 }
 
 TEST_F(Level4Run, APictureLetGoAwayFromItsSpotGoesBackAndTheTickWaitsForAllFour) {
-    const auto carried = dumps(run(), "selecItem");
+    const auto carried = dumps("selecItem");
     ASSERT_EQ(carried.size(), 1u);
     EXPECT_NEAR(carried[0]["x"].get<double>(), 96.0, 0.01);
     EXPECT_NEAR(carried[0]["y"].get<double>(), 287.0, 0.01);
     EXPECT_EQ(carried[0]["visible"], false);
-    const auto tick = dumps(run(), "tickBtn");
+    const auto tick = dumps("tickBtn");
     ASSERT_EQ(tick.size(), 2u);
     EXPECT_EQ(tick[0]["visible"], false);  // three spots of four
     EXPECT_EQ(tick[1]["visible"], true);
