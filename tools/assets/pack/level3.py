@@ -23,7 +23,7 @@ class Level3(room.Room):
     DESK = (410, 305)
     SHELF = (295, 423)
     SHADOWS = {"shadow1": (492, 425), "shadow2": (300, 455), "shadow3": (365, 458), "shadow4": (432, 425)}
-    BASKET = (480, 95)
+    BASKET = (480, 107)  # above the bottom band, under the puddle, round the hand at its hint
     # The things wait on the floor above the bottom 64 units, clear of each other.
     ITEMS = {"item1": (250, 110), "item2": (760, 200), "item3": (890, 215), "item4": (265, 190)}
     PIECES = {"itemP1": (345, 105), "itemP2": (660, 110), "itemP3": (900, 110), "itemP4": (830, 210)}
@@ -102,7 +102,7 @@ class Level3(room.Room):
         p["tableDirt"] = box("level3/dirt/desk.png", 130, 36, "dirty", fill="#8d8172", border="#5e5347",
                              shape="ellipse")
         # Things for the basket, and the things that go back onto the shelf and the desk.
-        p["basket"] = box("level3/basket.png", 170, 110, "basket", fill="#d9a45b", border=art.WOOD_DARK)
+        p["basket"] = box("level3/basket.png", 170, 84, "basket", fill="#d9a45b", border=art.WOOD_DARK)
         p["basketPart"] = box("level3/basket_front.png", 170, 30, "", fill="#c48c45", border=art.WOOD_DARK,
                               shape="rect")
         p["item1"] = box("level3/items/ball.png", 60, 60, "ball", fill=art.RED, border=art.RED_DARK, shape="ellipse")
@@ -122,7 +122,7 @@ class Level3(room.Room):
         # Cleaning tools.
         p["brushDust"] = box("level3/tools/brush.png", 110, 50, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
                              text=art.INK)
-        p["wiper"] = box("level3/tools/mop.png", 70, 120, "mop", fill=art.BLUE, border=art.BLUE_DARK)
+        p["wiper"] = box("level3/tools/mop.png", 70, 74, "mop", fill=art.BLUE, border=art.BLUE_DARK)
         p["brushSpider"] = box("level3/tools/duster.png", 50, 150, "duster", fill=art.PINK, border=art.PINK_DARK)
         p["towel"] = box("level3/tools/towel.png", 100, 70, "towel", fill=art.GREEN, border=art.GREEN_DARK)
         p["shower"] = art.drawing("level3/tools/shower.png", 110, 90, [
@@ -265,7 +265,8 @@ class Level3(room.Room):
         people = [nested("char", "level3_girl.csb", (OFF_LEFT, self.GIRL[1]), scale=0.8)]
         rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self.glow(n)])
                      for n in ("brushDust", "brushSpider", "towel")]
-        # The mop hangs from where the finger holds it, so at home it stays under the puddle.
+        # The mop hangs from where the finger holds it, so at home it stays under the puddle,
+        # short enough to stay above the bottom band.
         rub_tools.append(room.holder("wiper", p["wiper"], self.tools["wiper"]["home"], anchor=(0.5, 1),
                                      children=[self.glow("wiper")]))
 
