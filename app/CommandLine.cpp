@@ -66,7 +66,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 const char* CommandLine::usage() {
     return "usage: brightkeep [options]\n"
            "  --headless          no window or sound; the clock runs as fast as it can\n"
-           "  --autoplay          play the game through to the end by itself\n"
+           "  --autoplay          play the game through to the end by itself (headless)\n"
            "  --script FILE       run a script of touches, keys and waits (headless)\n"
            "  --trace FILE        write what happens as JSON lines\n"
            "  --record FILE       write this session's input as a script (window)\n"

@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
     FileUtils& files = FileUtils::instance();
     files.setAssetRoot(cl.assets.empty() ? bundledAssets(argv[0]) : cl.assets);
     const std::string data = cl.data.empty() ? defaultDataFolder() : cl.data;
-    const bool wantsWindow = !cl.headless && cl.script.empty();
+    // Scripts and the autoplay bot drive the virtual clock: they always run headless.
+    const bool wantsWindow = !cl.headless && cl.script.empty() && !cl.autoplay;
     // Two copies on one folder would each overwrite the other's settings and downloads.
     FolderLock folderLock(data);
     if (folderLock.state() == FolderLock::State::InUse) {
