@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
+#include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -40,6 +41,16 @@ void whenClosed(Node* host, bool (*closed)(), std::function<void()> then) {
     host->runAction(sequence({delayTime(2.0), callFunc([host, closed, then = std::move(then)] {
                                   whenClosed(host, closed, then);
                               })}));
+}
+
+void runIdleLoop(engine::Node* host, const std::shared_ptr<engine::Timeline>& girl) {
+    host->runAction(repeatForever(sequence({
+        delayTime(1.0),
+        callFunc([&girl] { girl->play("ani1", false); }),
+        delayTime(3.333),
+        callFunc([&girl] { girl->play("ani2", false); }),
+        delayTime(2.333),
+    })));
 }
 
 }  // namespace game

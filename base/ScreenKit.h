@@ -10,7 +10,8 @@
 
 namespace engine {
 class Node;
-}
+class Timeline;
+}  // namespace engine
 
 namespace game {
 
@@ -29,6 +30,10 @@ void ignoreAccelerometer(engine::Node* layer);
 
 // "black.png" with anchor (0, 1) at (0, 640), z-order 30.
 void addBlackCover(engine::Node* layer);
+
+// The girl's idle loop on `host` for as long as it stands: "ani1" a second in, "ani2" 3.333 s
+// later, again 2.333 s after that. `girl` is read at each turn, so a timeline set later counts.
+void runIdleLoop(engine::Node* host, const std::shared_ptr<engine::Timeline>& girl);
 
 // Calls `then` as soon as `closed()` holds, checking now and then every 2 s on `host`.
 void whenClosed(engine::Node* host, bool (*closed)(), std::function<void()> then);

@@ -144,13 +144,7 @@ void CleaningLevel::onEnterTransitionDidFinish() {
 }
 
 void CleaningLevel::charAni() {
-    runAction(repeatForever(sequence({
-        delayTime(1.0),
-        callFunc([this] { characterTimeline_->play("ani1", false); }),
-        delayTime(3.333),
-        callFunc([this] { characterTimeline_->play("ani2", false); }),
-        delayTime(2.333),
-    })));
+    game::runIdleLoop(this, characterTimeline_);
 }
 
 void CleaningLevel::onScreenShot(bool, const std::string&) {

@@ -152,13 +152,7 @@ void MainMenu::onEnterTransitionDidFinish() {
 }
 
 void MainMenu::charAni() {
-    runAction(repeatForever(sequence({
-        delayTime(1.0),
-        callFunc([this] { charTimeline_->play("ani1", false); }),
-        delayTime(3.333),
-        callFunc([this] { charTimeline_->play("ani2", false); }),
-        delayTime(2.333),
-    })));
+    game::runIdleLoop(this, charTimeline_);
 }
 
 bool MainMenu::onTouchBegan(Touch& touch) {
