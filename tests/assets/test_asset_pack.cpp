@@ -324,6 +324,31 @@ TEST_P(Level, ItemsWaitAwayFromTheirTargetAndTheHandPointsIntoIt) {
     }
 }
 
+// A banner may lie over the bottom 64 units, and the button column stands on the left (the last
+// room's on the right): where a thing waits to be taken, neither may hide it.
+class Clear : public Level {};
+
+TEST_P(Clear, EveryThingOnOfferWaitsAboveTheBottomBandAndClearOfTheButtonColumn) {
+    const json& column =
+        data().value("buttonColumn", json{{"x", 32}, {"halfWidth", 24}, {"top", 290}});
+    const float half = column["halfWidth"].get<float>();
+    const Rect under{column["x"].get<float>() - half, 0.f, 2.f * half, column["top"].get<float>()};
+    const auto clear = [&](const std::string& name, const json& frame) {
+        SCOPED_TRACE(name + " at " + frame.dump());
+        level_.show(frame);
+        Node* n = node(name);
+        ASSERT_NE(n, nullptr);
+        if (!shown(n)) return;  // picked through another node, shown only once held
+        const Rect box = n->getWorldBoundingBox();
+        EXPECT_GE(box.minY(), 64.f);
+        EXPECT_FALSE(box.intersectsRect(under));
+    };
+    for (const auto& t : data()["tools"])
+        clear(t.value("pickThrough", t["node"].get<std::string>()), t["frame"]);
+    for (const auto& f : data()["families"])
+        for (std::size_t i = 0; i < f["items"].size(); ++i) clear(f["items"][i], f["frames"][i]);
+}
+
 TEST_P(Level, ThePickerLeavesEveryDropSpotClear) {
     level_.show("dressUpScreenCome");
     Node* grid = node("grid");
@@ -535,6 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level2", "level3", "l
 INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
+INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level2"));
 
 // Level 4 beyond the tables every level shares: one seed bag and one watering can serve three
 // holes, the pot's fish move into the aquarium, and the button column stands on the right.

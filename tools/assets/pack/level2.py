@@ -81,13 +81,15 @@ class Level2(room.Room):
         p["brushDust"] = box("level2/tools/broom.png", 120, 60, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
                              text=art.INK)
         p["wiper"] = box("level2/tools/mop.png", 80, 140, "mop", fill=art.BLUE, border=art.BLUE_DARK)
-        p["brushSpider"] = box("level2/tools/duster.png", 60, 160, "duster", fill=art.PINK, border=art.PINK_DARK)
+        p["brushSpider"] = box("level2/tools/duster.png", 60, 94, "duster", fill=art.PINK, border=art.PINK_DARK)
         p["towel"] = box("level2/tools/cloth.png", 100, 70, "cloth", fill=art.GREEN, border=art.GREEN_DARK)
         p["sponge_0"] = box("level2/tools/sponge.png", 80, 60, "sponge", fill=art.YELLOW, border=art.GREEN_DARK,
                             text=art.INK)
-        p["brushPaint"] = art.drawing("level2/tools/paint_brush.png", 60, 150, [
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 22,60 38,148"), (STEEL, STEEL_DARK, 3, "rectangle 14,40 46,62"),
-            (TILE, TILE_LINE, 3, "roundrectangle 10,2 50,42 8,8")])
+        # The duster and the paint brush are short enough that their homes keep them above the
+        # bottom 64 units.
+        p["brushPaint"] = art.drawing("level2/tools/paint_brush.png", 60, 130, [
+            (art.WOOD, art.WOOD_DARK, 3, "rectangle 22,52 38,128"), (STEEL, STEEL_DARK, 3, "rectangle 14,34 46,54"),
+            (TILE, TILE_LINE, 3, "roundrectangle 10,2 50,36 8,8")])
         p["saw"] = art.drawing("level2/tools/saw.png", 150, 60, [
             (STEEL, STEEL_DARK, 3, "polygon 2,20 110,20 110,50 2,50"),
             (STEEL_DARK, None, 0, "polygon 2,50 10,58 18,50 26,58 34,50 42,58 50,50 58,58 66,50 74,58 82,50 90,58 98,50"),
@@ -270,8 +272,9 @@ class Level2(room.Room):
             self._glow("cleaner"), particles("drop", soap, (35, 118))])
         sink_zoom = room.panel("sinkZoom", self.SINK, p["sinkZoom"], p["sinkZoomTitle"], [
             sprite("dummyTab", p["tap_broken"], self.TAP),
-            sprite("tapWater", p["tapWater"], (self.NOZZLE[0], self.NOZZLE[1] - 75), opacity=0),
             plate,
+            # Drawn over the plate it pours onto.
+            sprite("tapWater", p["tapWater"], (self.NOZZLE[0], self.NOZZLE[1] - 75), opacity=0),
             particles("bubblesSponge", bubbles, self.PLATE),
             sprite("cleanPlates", p["cleanPlates"], (860, 100), scale=0),
             node("cleanerHolder", (room.HOLDER_OFF, 0), children=[cleaner]),
