@@ -326,9 +326,9 @@ TEST_P(Level, ItemsWaitAwayFromTheirTargetAndTheHandPointsIntoIt) {
 
 // A banner may lie over the bottom 64 units, and the button column stands on the left (the last
 // room's on the right): where a thing waits to be taken, neither may hide it.
-class Clear : public Level {};
+class Reach : public Level {};
 
-TEST_P(Clear, EveryThingOnOfferWaitsAboveTheBottomBandAndClearOfTheButtonColumn) {
+TEST_P(Reach, EveryThingOnOfferWaitsAboveTheBottomBandAndClearOfTheButtonColumn) {
     const json& column =
         data().value("buttonColumn", json{{"x", 32}, {"halfWidth", 24}, {"top", 290}});
     const float half = column["halfWidth"].get<float>();
@@ -423,11 +423,10 @@ TEST_F(Pack, ACloseUpsTitleBannerLiesClearOfTheProgressBar) {
     const struct {
         const char* file;
         const char* title;
-    } cases[] = {{"level3.csb", "showerScreenTitle"},
-                 {"level3.csb", "bedZoomTitle"},
-                 {"level3.csb", "mirrorZoomTitle"},
-                 {"level3.csb", "vaseZoomTitle"},
-                 {"level4.csb", "aquariumTitle"}};
+    } cases[] = {{"level3.csb", "showerScreenTitle"}, {"level3.csb", "bedZoomTitle"},
+                 {"level3.csb", "mirrorZoomTitle"},   {"level3.csb", "vaseZoomTitle"},
+                 {"level4.csb", "aquariumTitle"},     {"level2.csb", "fridgeZoominTitle"},
+                 {"level2.csb", "sinkZoomTitle"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.title);
         Opened o = open(c.file);
@@ -560,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level2", "level3", "l
 INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
-INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level2"));
+INSTANTIATE_TEST_SUITE_P(Levels, Reach, ::testing::Values("level2"));
 
 // Level 4 beyond the tables every level shares: one seed bag and one watering can serve three
 // holes, the pot's fish move into the aquarium, and the button column stands on the right.

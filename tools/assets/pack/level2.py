@@ -209,6 +209,9 @@ class Level2(room.Room):
     TAP = (700, 417)  # its nozzle (645, 410) over the plate, its handle's tip at (717, 488)
     NOZZLE = (645, 410)
     CRACKED_ARM = (668, 451)
+    # The close-ups' title banners, below the progress bar wherever the code shows it (the top
+    # of the screen, and (652, 495) from the paint brush on).
+    TITLE = (480, 545)
     ZOOMS = {"fridgeZoomin": FRIDGE, "cabinetZoom": CABINET, "sinkZoom": SINK}
     # The decoration screen.
     RECTS = [(420, 530), (130, 400), (590, 250)]
@@ -253,7 +256,8 @@ class Level2(room.Room):
         rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self._glow(n)])
                      for n in ("brushDust", "wiper", "brushSpider", "towel")]
 
-        fridge_zoom = room.panel("fridgeZoomin", self.FRIDGE, p["fridgeZoom"], p["fridgeZoominTitle"], [
+        fridge_zoom = room.panel("fridgeZoomin", self.FRIDGE, p["fridgeZoom"], p["fridgeZoominTitle"],
+                                 title_at=self.TITLE, children=[
             sprite("dummyFridge", p["fridgeSpot"], self.FRIDGE_DIRT, opacity=0),
             sprite("dustFridge", p["fridgeDirtBig"], self.FRIDGE_DIRT),
             particles("bubblesFridge", bubbles, self.FRIDGE_DIRT)])
@@ -270,7 +274,8 @@ class Level2(room.Room):
             sprite("foam", p["foam"], (130, 130))])
         cleaner = sprite("cleaner", p["cleaner"], self.tools["cleaner"]["home"], children=[
             self._glow("cleaner"), particles("drop", soap, (35, 118))])
-        sink_zoom = room.panel("sinkZoom", self.SINK, p["sinkZoom"], p["sinkZoomTitle"], [
+        sink_zoom = room.panel("sinkZoom", self.SINK, p["sinkZoom"], p["sinkZoomTitle"], title_at=self.TITLE,
+                               children=[
             sprite("dummyTab", p["tap_broken"], self.TAP),
             plate,
             # Drawn over the plate it pours onto.
