@@ -31,6 +31,13 @@ LevelSpec GamePlaySceneCleaning::buildSpec() {
     L.decoration.hidesWithCategory = 3;
     L.decoration.hiddenByCategory = "itemP4";
 
+    addThings(L);
+    addStory(L);
+    return L;
+}
+
+// What the player handles after the shared start, and the order in which a touch reaches it.
+void GamePlaySceneCleaning::addThings(LevelSpec& L) {
     // --- tools: node, target, held frame, hint, home (= guard), attention
     L.tools[BrushDust].guard = {241, 313};  // the one tool the top band sends elsewhere
     L.tools.insert(
@@ -69,8 +76,10 @@ LevelSpec GamePlaySceneCleaning::buildSpec() {
                     tool(Towel),         family(DustPiles),   tool(Cement),       tool(Jug),
                     tool(Mixer),         family(ChairPieces), family(BulbPieces), tool(Shower)};
     L.endedOrder = familiesFirst(L.movedOrder);
+}
 
-    // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)
+// The story from stage 6 on, in the order it is played (stages 1 to 5 are every room's).
+void GamePlaySceneCleaning::addStory(LevelSpec& L) {
     // Stage 6: dust piles into the bins.
     L.families[DustPiles].finale = [](LevelScript& s) {
         s.cheer().wait(0.7).play("stairZoomInCome", 1).loop("cementAni").offerTool(Cement);
@@ -118,7 +127,6 @@ LevelSpec GamePlaySceneCleaning::buildSpec() {
     };
     // The end: the room as finished, then the level-complete dialog.
     L.ending = [](LevelScript& s) { s.frame(3910).wait(2).endLevel(); };
-    return L;
 }
 
 // The speech bubble opens over the girl, she says why she came, and walks to her corner.

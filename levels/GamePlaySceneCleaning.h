@@ -21,6 +21,9 @@ class GamePlaySceneCleaning : public LevelScene<GamePlaySceneCleaning> {
     void lookUpLevelNodes() override;
 
   private:
+    // The parts of buildSpec after the shared start.
+    static void addThings(LevelSpec& L);
+    static void addStory(LevelSpec& L);
     void speechBubble(LevelScript& s);
 
     engine::Node* popUp_ = nullptr;
