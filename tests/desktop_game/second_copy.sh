@@ -29,7 +29,7 @@ say "the first copy is up"
 "$BRIGHTKEEP" --assets "$ASSETS" --data "$WORK/first-data" >"$WORK/second.out" 2>&1 &
 SECOND=$!
 box=""
-deadline=$((SECONDS + 15))
+deadline=$((SECONDS + 15 * ${BK_WAIT_SCALE:-3}))
 while [[ -z $box ]]; do
     # xdotool's search does not see SDL's message box; xwininfo lists it by its title.
     box=$(xwininfo -root -tree 2>/dev/null | awk '/"brightkeep is already running"/ {print $1; exit}')
@@ -44,7 +44,7 @@ grep -q "already running with the data folder $WORK/first-data" "$WORK/second.ou
 sleep 0.3  # let the box draw before the key
 xdotool windowfocus --sync "$box"
 xdotool key Return
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + 10 * ${BK_WAIT_SCALE:-3}))
 while kill -0 "$SECOND" 2>/dev/null; do
     ((SECONDS < deadline)) || fail "the second copy did not exit after Return"
     sleep 0.1

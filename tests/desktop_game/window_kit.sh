@@ -41,9 +41,11 @@ fail() {
 
 # wait_for WHAT SECONDS PATTERN [AFTER_LINE]: waits until a trace line after line AFTER_LINE
 # holds PATTERN (a fixed string of the compact JSON) and prints that line's number.
+# The limits only end a run that has already gone wrong, so they are generous: a loaded
+# machine or a sanitizer build runs the game's real-time events late (BK_WAIT_SCALE, default 3).
 wait_for() {
     local what=$1 seconds=$2 pattern=$3 after=${4:-0}
-    local deadline=$((SECONDS + seconds)) hit
+    local deadline=$((SECONDS + seconds * ${BK_WAIT_SCALE:-3})) hit
     while :; do
         hit=$(tail -n "+$((after + 1))" "$TRACE" 2>/dev/null | grep -n -F -m1 -- "$pattern" || true)
         if [[ -n $hit ]]; then
@@ -51,7 +53,8 @@ wait_for() {
             return 0
         fi
         kill -0 "$PID" 2>/dev/null || fail "the game ended while waiting for $what"
-        ((SECONDS < deadline)) || fail "no $what within ${seconds} s (trace pattern: $pattern)"
+        ((SECONDS < deadline)) ||
+            fail "no $what within $((seconds * ${BK_WAIT_SCALE:-3})) s (trace pattern: $pattern)"
         sleep 0.05
     done
 }
@@ -72,7 +75,7 @@ start() {
 # The game's window, its place and size (the game names it "thisGame").
 WID="" WIN_X=0 WIN_Y=0 WIN_W=0 WIN_H=0
 find_window() {
-    local deadline=$((SECONDS + 10)) geometry
+    local deadline=$((SECONDS + 10 * ${BK_WAIT_SCALE:-3})) geometry
     WID=""
     while [[ -z $WID ]]; do
         WID=$(xdotool search --onlyvisible --name '^thisGame$' 2>/dev/null | head -n1 || true)
