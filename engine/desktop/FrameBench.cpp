@@ -16,6 +16,61 @@ double nowMs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+// The bare loops' own window and renderer (accelerated, else software), without the engine;
+// torn down, with the video subsystem, when the measurement is over.
+struct BareWindow {
+    explicit BareWindow(const DesktopOptions& options) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log("FRAMEBENCH: no video: %s", SDL_GetError());
+            return;
+        }
+        videoUp = true;
+        if (!options.renderDriver.empty())
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window = SDL_CreateWindow("bare SDL loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, SDL_WINDOW_RESIZABLE);
+        if (!window) return;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    ~BareWindow() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    BareWindow(const BareWindow&) = delete;
+    BareWindow& operator=(const BareWindow&) = delete;
+
+    std::string rendererName() const {
+        SDL_RendererInfo info;
+        return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+    }
+
+    bool videoUp = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// warmUp + frames frames of `draw` on a cleared black target, each presented; the time from
+// one present to the next is kept for the frames after the warm-up.
+void timeFrames(SDL_Renderer* renderer, int warmUp, int frames, FrameStats& stats,
+                const std::function<void()>& draw) {
+    double last = nowMs();
+    for (int f = 0; f < warmUp + frames; ++f) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        draw();
+        SDL_RenderPresent(renderer);
+        const double t = nowMs();
+        if (f >= warmUp) stats.frameMs.push_back(t - last);
+        last = t;
+    }
+}
 }  // namespace
 
 double FrameStats::median() const {
@@ -55,24 +110,13 @@ FrameStats measureBareQuads(const DesktopOptions& options, const std::string& im
                             std::size_t quads, int warmUp, int frames) {
     FrameStats stats;
     stats.quadsPerFrame = quads;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("FRAMEBENCH: no video: %s", SDL_GetError());
-        return stats;
-    }
-    if (!options.renderDriver.empty())
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window =
-        SDL_CreateWindow("bare SDL loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    BareWindow bare(options);
+    if (!bare.videoUp) return stats;
+    SDL_Renderer* renderer = bare.renderer;
     SDL_Texture* texture = renderer ? IMG_LoadTexture(renderer, imagePath.c_str()) : nullptr;
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) stats.renderer = info.name;
+        stats.renderer = bare.rendererName();
         // The same spread as the sprite scene: a grid over the window, each quad turned.
         const int columns =
             std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(quads) * 1.5))));
@@ -81,13 +125,7 @@ FrameStats measureBareQuads(const DesktopOptions& options, const std::string& im
                                          static_cast<std::size_t>(columns)));
         const float cw = static_cast<float>(options.width) / static_cast<float>(columns);
         const float ch = static_cast<float>(options.height) / static_cast<float>(rows);
-        double last = nowMs();
-        for (int f = 0; f < warmUp + frames; ++f) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-            }
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
+        timeFrames(renderer, warmUp, frames, stats, [&] {
             for (std::size_t i = 0; i < quads; ++i) {
                 const int c = static_cast<int>(i % static_cast<std::size_t>(columns));
                 const int r = static_cast<int>(i / static_cast<std::size_t>(columns));
@@ -97,18 +135,11 @@ FrameStats measureBareQuads(const DesktopOptions& options, const std::string& im
                 SDL_RenderCopyExF(renderer, texture, nullptr, &dst, static_cast<double>(i % 90),
                                   nullptr, SDL_FLIP_NONE);
             }
-            SDL_RenderPresent(renderer);
-            const double t = nowMs();
-            if (f >= warmUp) stats.frameMs.push_back(t - last);
-            last = t;
-        }
+        });
         SDL_DestroyTexture(texture);
     } else {
         log("FRAMEBENCH: no window or texture for the bare loop: %s", SDL_GetError());
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return stats;
 }
 
@@ -116,27 +147,14 @@ FrameStats measureBareReplay(const DesktopOptions& options, const std::vector<Dr
                              int warmUp, int frames) {
     FrameStats stats;
     stats.quadsPerFrame = quads.size();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("FRAMEBENCH: no video: %s", SDL_GetError());
-        return stats;
-    }
-    if (!options.renderDriver.empty())
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window =
-        SDL_CreateWindow("bare SDL loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    BareWindow bare(options);
+    if (!bare.videoUp) return stats;
+    SDL_Renderer* renderer = bare.renderer;
     if (!renderer) {
         log("FRAMEBENCH: no window for the bare loop: %s", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return stats;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) stats.renderer = info.name;
+    stats.renderer = bare.rendererName();
     std::map<std::string, SDL_Texture*> textures;
     std::vector<SDL_Texture*> byQuad;
     for (const auto& q : quads) {
@@ -145,13 +163,7 @@ FrameStats measureBareReplay(const DesktopOptions& options, const std::vector<Dr
         byQuad.push_back(t);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    double last = nowMs();
-    for (int f = 0; f < warmUp + frames; ++f) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+    timeFrames(renderer, warmUp, frames, stats, [&] {
         for (std::size_t i = 0; i < quads.size(); ++i) {
             const DrawnQuad& q = quads[i];
             SDL_Texture* t = byQuad[i];
@@ -177,16 +189,9 @@ FrameStats measureBareReplay(const DesktopOptions& options, const std::vector<Dr
             SDL_RenderCopyExF(renderer, t, &src, &dst, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(q.flip));
         }
-        SDL_RenderPresent(renderer);
-        const double t = nowMs();
-        if (f >= warmUp) stats.frameMs.push_back(t - last);
-        last = t;
-    }
+    });
     for (auto& [image, t] : textures)
         if (t) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return stats;
 }
 
