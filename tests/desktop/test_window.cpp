@@ -126,6 +126,18 @@ class Window : public test::DesktopTest {
             s->setContentSize(size);
         return s;
     }
+    // A scene of two 100-unit squares along the bottom half: red at (240, 160) and, at
+    // (720, 160), white tinted blue.
+    std::shared_ptr<Scene> redAndBlueSquares() {
+        image("red.png", {255, 0, 0});
+        image("white.png", {255, 255, 255});
+        auto scene = Scene::create();
+        scene->addChild(sprite("red.png", {240, 160}, {100, 100}));
+        auto tinted = sprite("white.png", {720, 160}, {100, 100});
+        tinted->setColor({0, 0, 255});
+        scene->addChild(tinted);
+        return scene;
+    }
     // Runs the window; `onFrame(n)` is called after frame n (1-based) has been shown.
     int run(std::function<void()> start, std::function<void(int)> onFrame) {
         int frame = 0;
@@ -146,15 +158,9 @@ class Window : public test::DesktopTest {
 
 TEST_F(Window, ACaptureShowsTheSpritesTheBannerStandInAndAResizeKeepsTheShape) {
     options_.adPlaceholders = true;
-    image("red.png", {255, 0, 0});
-    image("white.png", {255, 255, 255});
     const int status = run(
         [&] {
-            auto scene = Scene::create();
-            scene->addChild(sprite("red.png", {240, 160}, {100, 100}));
-            auto tinted = sprite("white.png", {720, 160}, {100, 100});
-            tinted->setColor({0, 0, 255});
-            scene->addChild(tinted);
+            auto scene = redAndBlueSquares();
             auto faded = sprite("white.png", {720, 480}, {100, 100});
             faded->setRotation(45.f);
             faded->setOpacity(128);
@@ -215,15 +221,9 @@ TEST_F(Window, ACaptureShowsTheSpritesTheBannerStandInAndAResizeKeepsTheShape) {
 
 TEST_F(Window, WithStretchTheAreaFillsTheResizedWindowAndNoAdvertisementIsDrawnByDefault) {
     options_.stretch = true;
-    image("red.png", {255, 0, 0});
-    image("white.png", {255, 255, 255});
     const int status = run(
         [&] {
-            auto scene = Scene::create();
-            scene->addChild(sprite("red.png", {240, 160}, {100, 100}));
-            auto tinted = sprite("white.png", {720, 160}, {100, 100});
-            tinted->setColor({0, 0, 255});
-            scene->addChild(tinted);
+            auto scene = redAndBlueSquares();
             Director::instance().runWithScene(scene);
             platform().host->callStaticVoidInt("showAd", 1);
             platform().host->callStaticVoidInt("showAd", 2);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -35,6 +36,17 @@ std::string read(const fs::path& p) {
 
 class FuzzRegressions : public ::testing::Test {
   protected:
+    // Every kept input of `target` (at least `atLeast` of them, so a moved folder is noticed)
+    // through `body`, each named in a failure.
+    static void replay(const std::string& target, std::size_t atLeast,
+                       const std::function<void(const std::string&)>& body) {
+        const auto inputs = inputsOf(target);
+        ASSERT_GE(inputs.size(), atLeast);
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(input.filename().string());
+            body(read(input));
+        }
+    }
     void TearDown() override {
         engine::Director::instance().reset();
         engine::FileUtils::instance().setAssetRoot(previousRoot_);
@@ -45,30 +57,16 @@ class FuzzRegressions : public ::testing::Test {
 
 TEST_F(FuzzRegressions, LayoutInputsBuildAndPlay) {
     test::TempFolder dir("bk-fuzz-layout");
-    const auto inputs = inputsOf("layout");
-    ASSERT_GE(inputs.size(), 4u);
-    for (const auto& input : inputs) {
-        SCOPED_TRACE(input.filename().string());
-        fuzz::layoutFile(read(input), dir.path().string());
-    }
+    replay("layout", 4,
+           [&](const std::string& input) { fuzz::layoutFile(input, dir.path().string()); });
 }
 
 TEST_F(FuzzRegressions, ParticleInputsStayWithinTheirBounds) {
-    const auto inputs = inputsOf("particles");
-    ASSERT_GE(inputs.size(), 4u);
-    for (const auto& input : inputs) {
-        SCOPED_TRACE(input.filename().string());
-        fuzz::particleFile(read(input));
-    }
+    replay("particles", 4, [&](const std::string& input) { fuzz::particleFile(input); });
 }
 
 TEST_F(FuzzRegressions, ScriptInputsRunToTheirEnd) {
-    const auto inputs = inputsOf("script");
-    ASSERT_GE(inputs.size(), 3u);
-    for (const auto& input : inputs) {
-        SCOPED_TRACE(input.filename().string());
-        fuzz::script(read(input));
-    }
+    replay("script", 3, [&](const std::string& input) { fuzz::script(input); });
 }
 
 }  // namespace

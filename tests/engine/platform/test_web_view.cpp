@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ class PageFolders : public ::testing::Test {
 
 struct PageCase {
     const char* what;
-    std::string (*url)(const PageFolders&);
+    std::function<std::string(const PageFolders&)> url;
     bool shown;
 };
 
@@ -80,8 +81,13 @@ TEST_P(Pages, AreShownOnlyFromTheWebOrTheAssetFolder) {
     EXPECT_EQ(log.contains("WEBVIEW: refused"), !c.shown) << u;
 }
 
+// The file URL of a path below the test's folder.
+std::function<std::string(const PageFolders&)> fileAt(std::string relative) {
+    return [relative](const PageFolders& f) { return static_cast<const Pages&>(f).at(relative); };
+}
+
 std::string inside(const PageFolders& f) {
-    return static_cast<const Pages&>(f).at("assets/privecypolicy/privacy page.html");
+    return fileAt("assets/privecypolicy/privacy page.html")(f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,34 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"the same page through localhost",
                  [](const PageFolders& f) { return "file://localhost" + inside(f).substr(7); },
                  true},
-        PageCase{
-            "a page outside the asset folder",
-            [](const PageFolders& f) { return static_cast<const Pages&>(f).at("outside.html"); },
-            false},
-        PageCase{"out of the folder by ..",
-                 [](const PageFolders& f) {
-                     return static_cast<const Pages&>(f).at(
-                         "assets/privecypolicy/../../outside.html");
-                 },
+        PageCase{"a page outside the asset folder", fileAt("outside.html"), false},
+        PageCase{"out of the folder by ..", fileAt("assets/privecypolicy/../../outside.html"),
                  false},
-        PageCase{"a link inside pointing out",
-                 [](const PageFolders& f) {
-                     return static_cast<const Pages&>(f).at("assets/link.html");
-                 },
-                 false},
+        PageCase{"a link inside pointing out", fileAt("assets/link.html"), false},
         PageCase{"a folder whose name only starts like the asset folder's",
-                 [](const PageFolders& f) {
-                     return static_cast<const Pages&>(f).at("assets-old/page.html");
-                 },
-                 false},
-        PageCase{"a page the folder does not have",
-                 [](const PageFolders& f) {
-                     return static_cast<const Pages&>(f).at("assets/none.html");
-                 },
-                 false},
-        PageCase{"the folder itself",
-                 [](const PageFolders& f) { return static_cast<const Pages&>(f).at("assets"); },
-                 false},
+                 fileAt("assets-old/page.html"), false},
+        PageCase{"a page the folder does not have", fileAt("assets/none.html"), false},
+        PageCase{"the folder itself", fileAt("assets"), false},
         PageCase{"a broken escape", [](const PageFolders& f) { return inside(f) + "%2"; }, false},
         PageCase{"an escaped NUL", [](const PageFolders& f) { return inside(f) + "%00.txt"; },
                  false},

@@ -51,6 +51,21 @@ class Runner : public test::EngineTest {
         trace::close();
         EngineTest::TearDown();
     }
+    // Runs each line as lines 1, 2, ... and expects each to fail with one error event of its
+    // own, naming its number and text; gives the number of the last line.
+    int runEachAsAnError(const std::vector<const char*>& lines) {
+        int number = 0;
+        for (const char* line : lines) {
+            ++number;
+            EXPECT_FALSE(runner_.runLine(number, line)) << line;
+            auto errors = events("error");
+            EXPECT_EQ(errors.size(), static_cast<std::size_t>(number)) << line;
+            if (errors.size() != static_cast<std::size_t>(number)) break;
+            EXPECT_EQ(errors.back()["line"], number);
+            EXPECT_EQ(errors.back()["text"], line);
+        }
+        return number;
+    }
     std::vector<json> events(const std::string& kind) {
         std::vector<json> found;
         std::istringstream in(out_.str());
@@ -119,7 +134,7 @@ TEST_F(Runner, KeyAndForegroundCommandsReachTheApp) {
 // Wrong argument counts, unreadable numbers and unknown words, command by command: each is
 // one error event with its line, and does nothing else.
 TEST_F(Runner, MalformedLinesOfEveryCommandAreErrorsThatDoNothing) {
-    const char* bad[] = {
+    const std::vector<const char*> bad = {
         "jump 1 2",
         "wait",
         "wait 1 2",
@@ -163,15 +178,7 @@ TEST_F(Runner, MalformedLinesOfEveryCommandAreErrorsThatDoNothing) {
         "screenshot a b",
         "quit now",
     };
-    int number = 0;
-    for (const char* line : bad) {
-        ++number;
-        EXPECT_FALSE(runner_.runLine(number, line)) << line;
-        auto errors = events("error");
-        ASSERT_EQ(errors.size(), static_cast<std::size_t>(number)) << line;
-        EXPECT_EQ(errors.back()["line"], number);
-        EXPECT_EQ(errors.back()["text"], line);
-    }
+    int number = runEachAsAnError(bad);
     EXPECT_EQ(runner_.errorCount(), number);
     EXPECT_FALSE(runner_.quitRequested());
     EXPECT_TRUE(touches_.empty());
@@ -185,7 +192,7 @@ TEST_F(Runner, MalformedLinesOfEveryCommandAreErrorsThatDoNothing) {
 // Numbers a line may not hold: not finite, or past what the command allows. Each is an error
 // event naming the line, and nothing runs: no frame, no touch, no store write.
 TEST_F(Runner, NumbersThatAreNotFiniteOrPastTheirBoundsAreErrors) {
-    const char* bad[] = {
+    const std::vector<const char*> bad = {
         "wait nan",
         "wait inf",
         "wait 1e300",
@@ -212,15 +219,7 @@ TEST_F(Runner, NumbersThatAreNotFiniteOrPastTheirBoundsAreErrors) {
         "set k int -2147483649",
         "set k int nan",
     };
-    int number = 0;
-    for (const char* line : bad) {
-        ++number;
-        EXPECT_FALSE(runner_.runLine(number, line)) << line;
-        auto errors = events("error");
-        ASSERT_EQ(errors.size(), static_cast<std::size_t>(number)) << line;
-        EXPECT_EQ(errors.back()["line"], number);
-        EXPECT_EQ(errors.back()["text"], line);
-    }
+    int number = runEachAsAnError(bad);
     EXPECT_TRUE(touches_.empty());
     EXPECT_TRUE(events("store").empty());
     EXPECT_TRUE(events("settled").empty());
