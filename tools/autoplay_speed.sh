@@ -9,18 +9,14 @@
 # shared libraries included); the game time, and the speed from main's start to the end of the
 # play, are what the run prints; peak memory is /usr/bin/time's maximum resident set size.
 set -euo pipefail
+# shellcheck source=options.sh
+source "$(dirname "$0")/options.sh"
 
 RUNS=7 BUILD=build
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --runs) RUNS=${2:?}; shift 2 ;;
-        --build) BUILD=${2:?}; shift 2 ;;
-        *) sed -n '2,9s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
-    esac
-done
+bk_options 2,9 --runs=RUNS --build=BUILD -- "$@"
 cd "$(dirname "$0")/.."
 BIN=$BUILD/brightkeep
-[[ -x $BIN ]] || { echo "autoplay_speed: no $BIN (build first)" >&2; exit 2; }
+bk_need_built autoplay_speed "$BIN"
 [[ -x /usr/bin/time ]] || { echo "autoplay_speed: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
 [[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "autoplay_speed: --runs wants a positive whole number, not '$RUNS'" >&2; exit 2; }
 

@@ -9,34 +9,16 @@
 # run of one frame (exec, launch, loading screen built, one frame, exit). --audio sets
 # SDL_AUDIODRIVER for the desktop launches (default: dummy, no sound card needed).
 set -euo pipefail
+# shellcheck source=options.sh
+source "$(dirname "$0")/options.sh"
 
 RUNS=11 BUILD=build AUDIO=dummy
-ARGS=("$@")
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --runs) RUNS=${2:?}; shift 2 ;;
-        --build) BUILD=${2:?}; shift 2 ;;
-        --audio) AUDIO=${2:?}; shift 2 ;;
-        *) sed -n '2,11s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
-    esac
-done
+bk_options 2,11 --runs=RUNS --build=BUILD --audio=AUDIO -- "$@"
 cd "$(dirname "$0")/.."
 BIN=$BUILD/brightkeep
-[[ -x $BIN ]] || { echo "first_frame: no $BIN (build first)" >&2; exit 2; }
-
-if [[ -z ${BK_FIRST_FRAME_XVFB:-} ]]; then
-    export BK_FIRST_FRAME_XVFB=1
-    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -noreset" \
-        bash "$0" "${ARGS[@]}"
-fi
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/brightkeep-first-frame.XXXXXX")
-PID=""
-cleanup() {
-    if [[ -n $PID ]] && kill -0 "$PID" 2>/dev/null; then kill -KILL "$PID" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+bk_need_built first_frame "$BIN"
+bk_under_xvfb BK_FIRST_FRAME_XVFB "$@"
+bk_work first-frame
 
 median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -6,33 +6,16 @@
 #
 #   tools/idle_cpu.sh [--runs N] [--seconds S] [--build DIR]
 set -euo pipefail
+# shellcheck source=options.sh
+source "$(dirname "$0")/options.sh"
 
 RUNS=3 SECONDS_IDLE=10 BUILD=build
-ARGS=("$@")
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --runs) RUNS=${2:?}; shift 2 ;;
-        --seconds) SECONDS_IDLE=${2:?}; shift 2 ;;
-        --build) BUILD=${2:?}; shift 2 ;;
-        *) sed -n '2,8s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
-    esac
-done
+bk_options 2,8 --runs=RUNS --seconds=SECONDS_IDLE --build=BUILD -- "$@"
 cd "$(dirname "$0")/.."
 BIN=$BUILD/brightkeep
-[[ -x $BIN ]] || { echo "idle_cpu: no $BIN (build first)" >&2; exit 2; }
-if [[ -z ${BK_IDLE_CPU_XVFB:-} ]]; then
-    export BK_IDLE_CPU_XVFB=1
-    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -noreset" \
-        bash "$0" "${ARGS[@]}"
-fi
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/brightkeep-idle-cpu.XXXXXX")
-PID=""
-cleanup() {
-    if [[ -n $PID ]] && kill -0 "$PID" 2>/dev/null; then kill -KILL "$PID" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+bk_need_built idle_cpu "$BIN"
+bk_under_xvfb BK_IDLE_CPU_XVFB "$@"
+bk_work idle-cpu
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)

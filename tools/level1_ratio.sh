@@ -6,18 +6,14 @@
 #
 #   tools/level1_ratio.sh [--runs N] [--build DIR]
 set -euo pipefail
+# shellcheck source=options.sh
+source "$(dirname "$0")/options.sh"
 
 RUNS=7 BUILD=build
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --runs) RUNS=${2:?}; shift 2 ;;
-        --build) BUILD=${2:?}; shift 2 ;;
-        *) sed -n '2,7s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
-    esac
-done
+bk_options 2,7 --runs=RUNS --build=BUILD -- "$@"
 cd "$(dirname "$0")/.."
 BENCH=$BUILD/tests/desktop/brightkeep_framebench
-[[ -x $BENCH ]] || { echo "level1_ratio: no $BENCH (build first)" >&2; exit 2; }
+bk_need_built level1_ratio "$BENCH"
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

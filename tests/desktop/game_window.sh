@@ -9,17 +9,13 @@
 #
 #   game_window.sh --brightkeep BIN --assets DIR
 set -euo pipefail
+# shellcheck source=../../tools/options.sh
+source "$(dirname "$0")/../../tools/options.sh"
 
 ARGS=("$@")
 BRIGHTKEEP="" ASSETS=""
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --brightkeep) BRIGHTKEEP=${2:?}; shift 2 ;;
-        --assets) ASSETS=${2:?}; shift 2 ;;
-        *) sed -n '2,9s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
-    esac
-done
-[[ -x $BRIGHTKEEP && -d $ASSETS ]] || { sed -n '2,9s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+bk_options 2,9 --brightkeep=BRIGHTKEEP --assets=ASSETS -- "$@"
+[[ -x $BRIGHTKEEP && -d $ASSETS ]] || bk_usage 2,9
 ASSETS=$(cd "$ASSETS" && pwd)
 
 NAME=game_window

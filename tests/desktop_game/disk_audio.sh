@@ -9,23 +9,13 @@
 # --level is brightkeep_pcm_level. BK_WINDOW_TEST_KEEP=1 keeps the working folder (the raw
 # output is 44100 Hz, 16-bit, stereo: `play -t raw -r 44100 -e signed -b 16 -c 2 FILE`).
 set -euo pipefail
-
-usage() {
-    sed -n '2,10s/^# \{0,1\}//p' "$0" >&2
-    exit 2
-}
+# shellcheck source=../../tools/options.sh
+source "$(dirname "$0")/../../tools/options.sh"
 
 ARGS=("$@")
 BRIGHTKEEP="" LEVEL="" ASSETS=""
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --brightkeep) BRIGHTKEEP=${2:?}; shift 2 ;;
-        --level) LEVEL=${2:?}; shift 2 ;;
-        --assets) ASSETS=${2:?}; shift 2 ;;
-        *) usage ;;
-    esac
-done
-[[ -x $BRIGHTKEEP && -x $LEVEL && -d $ASSETS ]] || usage
+bk_options 2,10 --brightkeep=BRIGHTKEEP --level=LEVEL --assets=ASSETS -- "$@"
+[[ -x $BRIGHTKEEP && -x $LEVEL && -d $ASSETS ]] || bk_usage 2,10
 ASSETS=$(cd "$ASSETS" && pwd)
 
 export SDL_AUDIODRIVER=disk

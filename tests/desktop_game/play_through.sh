@@ -12,24 +12,13 @@
 # takes except the short pauses that let an already-ordered frame reach the screen.
 # BK_WINDOW_TEST_KEEP=1 keeps the working folder (traces, game output, pictures).
 set -euo pipefail
-
-usage() {
-    sed -n '2,11s/^# \{0,1\}//p' "$0" >&2
-    exit 2
-}
+# shellcheck source=../../tools/options.sh
+source "$(dirname "$0")/../../tools/options.sh"
 
 ARGS=("$@")
 BRIGHTKEEP="" PROBE="" ASSETS="" SHOTS=""
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --brightkeep) BRIGHTKEEP=${2:?}; shift 2 ;;
-        --probe) PROBE=${2:?}; shift 2 ;;
-        --assets) ASSETS=${2:?}; shift 2 ;;
-        --shots) SHOTS=${2:?}; shift 2 ;;
-        *) usage ;;
-    esac
-done
-[[ -x $BRIGHTKEEP && -x $PROBE && -d $ASSETS ]] || usage
+bk_options 2,11 --brightkeep=BRIGHTKEEP --probe=PROBE --assets=ASSETS --shots=SHOTS -- "$@"
+[[ -x $BRIGHTKEEP && -x $PROBE && -d $ASSETS ]] || bk_usage 2,11
 ASSETS=$(cd "$ASSETS" && pwd)  # the game is given an absolute asset root
 if [[ ! -f $ASSETS/scenes/mainMenu.csb ]]; then
     echo "play_through: FAIL: no asset pack at $ASSETS (scenes/mainMenu.csb is missing)" >&2

@@ -5,16 +5,12 @@
 #
 #   second_copy.sh --brightkeep BIN --assets DIR
 set -euo pipefail
+# shellcheck source=../../tools/options.sh
+source "$(dirname "$0")/../../tools/options.sh"
 
 ARGS=("$@")
 BRIGHTKEEP="" ASSETS=""
-while [[ $# -gt 0 ]]; do
-    case "$1" in
-        --brightkeep) BRIGHTKEEP=${2:?}; shift 2 ;;
-        --assets) ASSETS=${2:?}; shift 2 ;;
-        *) sed -n '2,6s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
-    esac
-done
+bk_options 2,6 --brightkeep=BRIGHTKEEP --assets=ASSETS -- "$@"
 ASSETS=$(cd "$ASSETS" && pwd)
 
 NAME=second_copy
