@@ -2,6 +2,7 @@
 `convert` (flat pictures without a label are written directly). Every picture is declared
 once by name; `render_all` draws them."""
 
+import math
 import os
 import shutil
 import struct
@@ -34,6 +35,29 @@ GREY = "#9aa3ab"
 GREY_DARK = "#4a5258"
 WHITE = "#ffffff"
 INK = "#26313a"
+
+# A thing and the place it goes share a colour and a mark (a dust pile and its bin, a nut and its
+# hole), so a child can tell which is whose without reading.
+MARKS = [(RED, RED_DARK, "star"), (BLUE, BLUE_DARK, "circle"),
+         (GREEN, GREEN_DARK, "triangle"), (PURPLE, PURPLE_DARK, "square")]
+
+
+def mark(shape, cx, cy, r, fill, stroke):
+    """A simple shape a child can name, centred at (cx, cy) with radius r."""
+    if shape == "star":
+        pts = []
+        for i in range(10):
+            a = math.pi / 2 + i * math.pi / 5
+            rr = r if i % 2 == 0 else r * 0.45
+            pts.append(f"{cx + rr * math.cos(a):.1f},{cy - rr * math.sin(a):.1f}")
+        draw = "polygon " + " ".join(pts)
+    elif shape == "circle":
+        draw = f"circle {cx},{cy} {cx + r},{cy}"
+    elif shape == "triangle":
+        draw = f"polygon {cx},{cy - r} {cx + r * 0.95:.1f},{cy + r * 0.75:.1f} {cx - r * 0.95:.1f},{cy + r * 0.75:.1f}"
+    else:
+        draw = f"rectangle {cx - r * 0.8:.1f},{cy - r * 0.8:.1f} {cx + r * 0.8:.1f},{cy + r * 0.8:.1f}"
+    return (fill, stroke, 2, draw)
 
 
 @dataclass(frozen=True)

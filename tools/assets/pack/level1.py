@@ -11,28 +11,6 @@ from . import art, girl, room
 from .layout import Layout, Timeline, nested, node, particles, sprite
 
 SCREEN, OFF_LEFT, OFF_RIGHT = room.SCREEN, room.OFF_LEFT, room.OFF_RIGHT
-# Each dust pile and its bin share a colour and a mark, so a child can tell which bin is whose.
-MARKS = [(art.RED, art.RED_DARK, "star"), (art.BLUE, art.BLUE_DARK, "circle"),
-         (art.GREEN, art.GREEN_DARK, "triangle"), (art.PURPLE, art.PURPLE_DARK, "square")]
-
-
-def _mark(shape, cx, cy, r, fill, stroke):
-    """A simple shape a child can name, centred at (cx, cy) with radius r."""
-    if shape == "star":
-        import math
-        pts = []
-        for i in range(10):
-            a = math.pi / 2 + i * math.pi / 5
-            rr = r if i % 2 == 0 else r * 0.45
-            pts.append(f"{cx + rr * math.cos(a):.1f},{cy - rr * math.sin(a):.1f}")
-        draw = "polygon " + " ".join(pts)
-    elif shape == "circle":
-        draw = f"circle {cx},{cy} {cx + r},{cy}"
-    elif shape == "triangle":
-        draw = f"polygon {cx},{cy - r} {cx + r * 0.95:.1f},{cy + r * 0.75:.1f} {cx - r * 0.95:.1f},{cy + r * 0.75:.1f}"
-    else:
-        draw = f"rectangle {cx - r * 0.8:.1f},{cy - r * 0.8:.1f} {cx + r * 0.8:.1f},{cy + r * 0.8:.1f}"
-    return (fill, stroke, 2, draw)
 HOLDER_OFF = -420  # a holder this far left keeps its tool off the screen
 
 
@@ -91,14 +69,14 @@ class Level1(room.Room):
         p["item2"] = box("level1/items/book.png", 80, 50, "book", fill=art.BLUE, border=art.BLUE_DARK, shape="rect")
         p["item3"] = box("level1/items/teddy.png", 70, 80, "teddy", fill="#b07a4a", border=art.WOOD_DARK)
         p["item4"] = box("level1/items/shoe.png", 80, 40, "shoe", fill=art.PURPLE, border=art.PURPLE_DARK)
-        for k, (colour, edge, shape) in enumerate(MARKS, start=1):
+        for k, (colour, edge, shape) in enumerate(art.MARKS, start=1):
             p[f"pile{k}"] = art.drawing(f"level1/items/dustpile{k}.png", 90, 54, [
                 ("#6e6255", "#3f362c", 3, "ellipse 45,52 43,46 180,360"),
                 ("#8d8172", None, 0, "circle 22,40 26,40"), ("#8d8172", None, 0, "circle 66,44 70,44"),
-                _mark(shape, 45, 33, 14, colour, art.WHITE)])
+                art.mark(shape, 45, 33, 14, colour, art.WHITE)])
             p[f"bin{k}"] = art.drawing(f"level1/items/bin{k}.png", 70, 60, [
                 (colour, edge, 3, "polygon 6,6 64,6 56,58 14,58"), (edge, None, 0, "rectangle 3,3 67,11"),
-                _mark(shape, 35, 34, 15, art.WHITE, edge)])
+                art.mark(shape, 35, 34, 15, art.WHITE, edge)])
         # Cleaning tools.
         p["brushDust"] = box("level1/tools/brush.png", 120, 60, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
                              text=art.INK)

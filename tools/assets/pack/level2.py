@@ -10,7 +10,6 @@ pictures. A held frame is the state of its stage with the held thing at home."""
 
 from . import art, room
 from .layout import Layout, glow_behind, nested, node, particles, sprite
-from .level1 import MARKS, _mark
 from .particles import emitter, textures
 from .room import OFF_LEFT, OFF_RIGHT
 
@@ -96,16 +95,16 @@ class Level2(room.Room):
             (art.RED, art.RED_DARK, 3, "roundrectangle 106,4 148,56 10,10")], label="saw", text=art.INK, pad=0.3)
         # Each nut and its hole share a colour and a mark, so a child sees which hole is whose.
         hexagon = "polygon 26,2 47,14 47,38 26,50 5,38 5,14"
-        for k, (colour, edge, shape) in enumerate(MARKS, start=1):
+        for k, (colour, edge, shape) in enumerate(art.MARKS, start=1):
             p[f"nut{k}"] = art.drawing(f"level2/tools/nut{k}.png", 52, 52, [
-                (colour, edge, 3, hexagon), _mark(shape, 26, 26, 12, art.WHITE, edge)])
+                (colour, edge, 3, hexagon), art.mark(shape, 26, 26, 12, art.WHITE, edge)])
             p[f"hole{k}"] = art.drawing(f"level2/tools/hole{k}.png", 64, 64, [
-                (art.INK, colour, 9, "circle 32,32 32,6"), _mark(shape, 32, 32, 12, colour, colour)])
+                (art.INK, colour, 9, "circle 32,32 32,6"), art.mark(shape, 32, 32, 12, colour, colour)])
         # The hammer's head takes the colour and the mark of the nut it is to strike next.
-        for k, (colour, edge, shape) in enumerate(MARKS, start=1):
+        for k, (colour, edge, shape) in enumerate(art.MARKS, start=1):
             p[f"hammer{k}"] = art.drawing(f"level2/tools/hammer{k}.png", 80, 130, [
                 (art.WOOD, art.WOOD_DARK, 3, "rectangle 32,42 48,128"), (colour, edge, 3, "rectangle 2,2 77,44"),
-                _mark(shape, 40, 23, 14, art.WHITE, edge)])
+                art.mark(shape, 40, 23, 14, art.WHITE, edge)])
         p["hammer"] = p["hammer1"]
         p["cleaner"] = box("level2/tools/soap_bottle.png", 70, 120, "soap", fill=SOAP, border=art.GREEN_DARK,
                            text=art.INK)
