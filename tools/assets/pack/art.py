@@ -92,11 +92,12 @@ def declared():
 
 # --- drawing vocabulary (convert -draw primitives on a transparent canvas)
 
-def _label(text, w, h, colour, pad=0.12, gravity="center"):
-    """The text fitted into a w x h box, less `pad` of each side, placed by `gravity`."""
+def _label(text, w, h, colour, pad=0.12, gravity="center", label_h=None):
+    """The text fitted into a w x h box, less `pad` of each side (or `label_h` high), placed by
+    `gravity`."""
     if not text:
         return []
-    tw, th = max(8, int(w * (1 - 2 * pad))), max(8, int(h * (1 - 2 * pad)))
+    tw, th = max(8, int(w * (1 - 2 * pad))), max(8, int(label_h or h * (1 - 2 * pad)))
     return ["(", "-size", f"{tw}x{th}", "-background", "none", "-fill", colour, "-font", FONT,
             "-gravity", "center", f"caption:{text}", ")", "-gravity", gravity, "-composite"]
 
@@ -128,13 +129,13 @@ def dashed(name, w, h, label="", colour=BLUE_DARK, inset=4):
     return _declare(name, w, h, args + _label(label, w, h, colour, pad=0.2))
 
 
-def drawing(name, w, h, primitives, label="", text=INK, pad=0.12, gravity="center"):
+def drawing(name, w, h, primitives, label="", text=INK, pad=0.12, gravity="center", label_h=None):
     """A picture made of convert -draw primitives: [(fill, stroke, strokewidth, draw), ...]."""
     args = []
     for fill, stroke, sw, draw in primitives:
         args += ["-fill", fill, "-stroke", stroke or "none", "-strokewidth", str(sw), "-draw", draw]
     args += ["-stroke", "none"]
-    return _declare(name, w, h, args + _label(label, w, h, text, pad, gravity))
+    return _declare(name, w, h, args + _label(label, w, h, text, pad, gravity, label_h))
 
 
 def icon(name, size, fill, border, primitives, label):

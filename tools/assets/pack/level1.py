@@ -56,11 +56,7 @@ class Level1(room.Room):
         p["dust"] = box("level1/dirt/dust.png", 170, 70, "dusty floor", fill="#8d8172", border="#5e5347",
                         shape="ellipse", pad=0.18)
         p["water"] = box("level1/dirt/water.png", 180, 60, "water", fill="#7fc4ef", border="#3b7fb0", shape="ellipse")
-        p["spider"] = art.drawing("level1/dirt/spider.png", 130, 120, [
-            ("none", art.GREY_DARK, 2, "line 65,0 65,60"), ("none", art.GREY_DARK, 2, "line 0,10 130,110"),
-            ("none", art.GREY_DARK, 2, "line 130,10 0,110"), ("none", art.GREY_DARK, 2, "ellipse 65,60 50,45 0,360"),
-            ("none", art.GREY_DARK, 2, "ellipse 65,60 25,22 0,360"), (art.INK, None, 0, "circle 65,62 65,50")],
-            label="spider", text=art.RED_DARK)
+        p["spider"] = room.spider("level1/dirt/spider.png", 130, 120)
         p["tableDirt"] = box("level1/dirt/table.png", 170, 40, "dirty", fill="#8d8172", border="#5e5347",
                              shape="ellipse")
         # Things for the basket, the basket, the dust piles and their bins.

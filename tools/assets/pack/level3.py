@@ -94,11 +94,7 @@ class Level3(room.Room):
                         shape="ellipse", pad=0.18)
         p["water"] = box("level3/dirt/water.png", 170, 52, "water", fill="#7fc4ef", border="#3b7fb0",
                          shape="ellipse")
-        p["spider"] = art.drawing("level3/dirt/spider.png", 120, 100, [
-            ("none", art.GREY_DARK, 2, "line 60,0 60,50"), ("none", art.GREY_DARK, 2, "line 0,8 120,92"),
-            ("none", art.GREY_DARK, 2, "line 120,8 0,92"), ("none", art.GREY_DARK, 2, "ellipse 60,50 46,38 0,360"),
-            ("none", art.GREY_DARK, 2, "ellipse 60,50 22,18 0,360"), (art.INK, None, 0, "circle 60,52 60,41")],
-            label="spider", text=art.RED_DARK)
+        p["spider"] = room.spider("level3/dirt/spider.png", 120, 100)
         p["tableDirt"] = box("level3/dirt/desk.png", 130, 36, "dirty", fill="#8d8172", border="#5e5347",
                              shape="ellipse")
         # Things for the basket, and the things that go back onto the shelf and the desk.

@@ -179,6 +179,22 @@ def rub_particles(level):
     }
 
 
+def spider(name, w, h):
+    """A spider in its web over the top of the picture and its word on a pale plate beneath, so
+    no thread or leg crosses a letter."""
+    web = round(h * 0.64)
+    cx, cy = w / 2, web / 2
+    return art.drawing(name, w, h, [
+        ("none", art.GREY_DARK, 2, f"line {cx:.0f},0 {cx:.0f},{cy:.0f}"),
+        ("none", art.GREY_DARK, 2, f"line 2,{web * 0.08:.0f} {w - 2},{web - 2}"),
+        ("none", art.GREY_DARK, 2, f"line {w - 2},{web * 0.08:.0f} 2,{web - 2}"),
+        ("none", art.GREY_DARK, 2, f"ellipse {cx:.0f},{cy:.0f} {w * 0.38:.0f},{web * 0.42:.0f} 0,360"),
+        ("none", art.GREY_DARK, 2, f"ellipse {cx:.0f},{cy:.0f} {w * 0.19:.0f},{web * 0.21:.0f} 0,360"),
+        (art.INK, None, 0, f"circle {cx:.0f},{cy + 2:.0f} {cx:.0f},{cy - 8:.0f}"),
+        ("#fff4d6e0", art.RED_DARK, 2, f"roundrectangle 3,{web + 3} {w - 4},{h - 3} 10,10")],
+        label="spider", text=art.RED_DARK, pad=0.08, gravity="south", label_h=h - web - 10)
+
+
 def dirt_pictures(p, level, floor, water, table, water_size=(180, 60)):
     """The dirt of the four rubbing stages, labelled for the room: into `p` as "dust", "water",
     "spider" and "tableDirt"."""
@@ -186,10 +202,7 @@ def dirt_pictures(p, level, floor, water, table, water_size=(180, 60)):
                         shape="ellipse", pad=0.18)
     p["water"] = art.box(f"{level}/dirt/water.png", *water_size, water, fill="#7fc4ef", border="#3b7fb0",
                          shape="ellipse")
-    p["spider"] = art.drawing(f"{level}/dirt/spider.png", 130, 120, [
-        ("none", art.GREY_DARK, 2, "line 65,0 65,60"), ("none", art.GREY_DARK, 2, "line 0,10 130,110"),
-        ("none", art.GREY_DARK, 2, "line 130,10 0,110"), ("none", art.GREY_DARK, 2, "ellipse 65,60 50,45 0,360"),
-        (art.INK, None, 0, "circle 65,62 65,50")], label="spider", text=art.RED_DARK)
+    p["spider"] = spider(f"{level}/dirt/spider.png", 130, 120)
     p["tableDirt"] = art.box(f"{level}/dirt/table.png", 170, 40, table, fill="#8d8172", border="#5e5347",
                              shape="ellipse")
 
