@@ -554,12 +554,12 @@ TEST_P(Offer, AnItemWithATargetOfItsOwnSharesItsColourWithIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level2", "level3", "level4"));
+INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level1", "level2", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
-INSTANTIATE_TEST_SUITE_P(Levels, Reach, ::testing::Values("level2"));
+INSTANTIATE_TEST_SUITE_P(Levels, Reach, ::testing::Values("level1", "level2", "level3", "level4"));
 
 // Level 4 beyond the tables every level shares: one seed bag and one watering can serve three
 // holes, the pot's fish move into the aquarium, and the button column stands on the right.

@@ -77,7 +77,7 @@ class Level1(room.Room):
         p["brushDust"] = box("level1/tools/brush.png", 120, 60, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
                              text=art.INK)
         p["wiper"] = box("level1/tools/wiper.png", 80, 140, "wiper", fill=art.BLUE, border=art.BLUE_DARK)
-        p["brushSpider"] = box("level1/tools/duster.png", 60, 160, "duster", fill=art.PINK, border=art.PINK_DARK)
+        p["brushSpider"] = box("level1/tools/duster.png", 60, 94, "duster", fill=art.PINK, border=art.PINK_DARK)
         p["towel"] = box("level1/tools/towel.png", 100, 70, "towel", fill=art.GREEN, border=art.GREEN_DARK)
         # The stairs close-up.
         p["stairsZoom"] = art.drawing("level1/zoom/stairs.png", 960, 640, [
@@ -184,8 +184,10 @@ class Level1(room.Room):
     SHELF_TOP = 403
     SHADOWS = {"shadow1": (540, 415), "shadow2": (650, 415), "shadow3": (200, 415), "shadow4": (390, 415)}
     BASKET = (215, 185)
-    ITEMS = {"item1": (540, 40), "item2": (640, 45), "item3": (300, 443), "item4": (810, 40)}
-    PILES = {"itemP1": (250, 30), "itemP2": (470, 130), "itemP3": (725, 30), "itemP4": (655, 250)}
+    # The things and the dust piles wait above the bottom 64 units (a banner's place) and apart:
+    # the ball under the basket, the shoe before the chair, the book, two piles along the floor.
+    ITEMS = {"item1": (268, 97), "item2": (560, 92), "item3": (300, 443), "item4": (384, 125)}
+    PILES = {"itemP1": (650, 94), "itemP2": (470, 130), "itemP3": (815, 94), "itemP4": (655, 250)}
     # Close-ups (their panels fill the screen, so their space is design space).
     CRACK = (420, 280)
     BOWL = (470, 150)

@@ -260,7 +260,11 @@ class Level3(room.Room):
         basket += [self.glowing(n, p[n], at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level3_girl.csb", (OFF_LEFT, self.GIRL[1]), scale=0.8)]
         rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self.glow(n)])
-                     for n in ("brushDust", "brushSpider", "towel")]
+                     for n in ("brushDust", "towel")]
+        # The duster is held near its foot, so at home, low on the floor, it stands up from there
+        # clear of the bottom band.
+        rub_tools.append(room.holder("brushSpider", p["brushSpider"], self.tools["brushSpider"]["home"],
+                                     anchor=(0.5, 0.2), children=[self.glow("brushSpider")]))
         # The mop hangs from where the finger holds it, so at home it stays under the puddle,
         # short enough to stay above the bottom band.
         rub_tools.append(room.holder("wiper", p["wiper"], self.tools["wiper"]["home"], anchor=(0.5, 1),

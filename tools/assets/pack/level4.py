@@ -166,7 +166,11 @@ class Level4(room.Room):
         basket += [self._glowing(n, at) for n, at in self.ITEMS.items()]
         people = [nested("char", "level4_girl.csb", (OFF_LEFT, self.GIRL_IDLE[1]), scale=0.6)]
         rub_tools = [room.holder(n, p[n], self.tools[n]["home"], children=[self.glow(n)])
-                     for n in ("brushDust", "wiper", "brushSpider", "towel")]
+                     for n in ("brushDust", "wiper", "towel")]
+        # The duster is held low on its handle, so at home it stands up from there clear of the
+        # bottom band.
+        rub_tools.append(room.holder("brushSpider", p["brushSpider"], self.tools["brushSpider"]["home"],
+                                     anchor=(0.5, 0.25), children=[self.glow("brushSpider")]))
         garden_tools = [self._glowing("cutter", (OFF_RIGHT, self.tools["cutter1"]["home"][1])),
                         self._glowing("digger", (OFF_RIGHT, self.DIGGER[1])),
                         self._glowing("seed", (OFF_RIGHT, self.SEED[1])),
@@ -180,7 +184,8 @@ class Level4(room.Room):
             # Over the dirty glass: the net takes them out before the glass is scrubbed.
             sprite("leaf1", p["leaf"], (130, 90)),
             sprite("leaf2", p["leaf"], (290, 70))])
-        pot = sprite("pot", p["pot"], self.tools["pot"]["home"], children=[
+        # Held a third of the way up, so at its home low in the tank it stays above the bottom band.
+        pot = sprite("pot", p["pot"], self.tools["pot"]["home"], anchor=(0.5, 0.35), children=[
             self.glow("pot"), nested("fish1", "fish1.csb", (40, 55), scale=0.5),
             nested("fish2", "fish2.csb", (80, 40), scale=0.5)])
         aquarium = node("aquariumScreen", PANEL_OFF, size=SCREEN, anchor=(0.5, 0.5), children=[
