@@ -120,13 +120,13 @@ def box(name, w, h, label="", fill=BLUE, border=BLUE_DARK, text=WHITE, shape="ro
     return _declare(name, w, h, _shape(shape, w, h, fill, border, bw) + _label(label, w, h, text, pad))
 
 
-def dashed(name, w, h, label="", colour=BLUE_DARK, inset=4):
+def dashed(name, w, h, label="", colour=BLUE_DARK, inset=4, pad=0.2):
     """An outline showing where something goes, `inset` from the picture's edges (a picture
     placed over it hides it whole, rounded corners included)."""
     args = ["-fill", "#ffffff70", "-stroke", colour, "-strokewidth", "4",
             "-draw", f"stroke-dasharray 14 10 roundrectangle {inset},{inset} {w - 1 - inset},{h - 1 - inset} 14,14",
             "-stroke", "none"]
-    return _declare(name, w, h, args + _label(label, w, h, colour, pad=0.2))
+    return _declare(name, w, h, args + _label(label, w, h, colour, pad=pad))
 
 
 def drawing(name, w, h, primitives, label="", text=INK, pad=0.12, gravity="center", label_h=None):

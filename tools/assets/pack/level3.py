@@ -206,7 +206,7 @@ class Level3(room.Room):
                                          fill=colours[n - 1], border=edges[n - 1], text=text)
             p[f"btn{k}"] = box(f"level3/deco/button{k + 1}.png", 110, 80, "", fill=art.YELLOW, border=art.YELLOW_DARK)
             p[f"btnIcon{k}"] = box(f"level3/deco/icon{k + 1}.png", 90, 56, what, fill=colours[k], border=edges[k])
-        p["rects"] = [art.dashed(f"level3/deco/spot{k + 1}.png", w + 20, h + 20, f"{names[k]}\nhere" if w > 60 else "")
+        p["rects"] = [room.drop_spot(f"level3/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere" if w > 60 else "")
                       for k, (w, h) in enumerate(sizes)]
         p["gridButtons"] = box("level3/deco/buttons.png", 380, 100, "", fill="#ffffffa0", border=art.YELLOW_DARK)
         p["gridBg"] = box("level3/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)

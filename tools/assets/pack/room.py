@@ -143,6 +143,14 @@ DECO_FILLS = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
 DECO_EDGES = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
 
 
+def drop_spot(name, w, h, label):
+    """A decoration spot 10 larger on each side than its w x h pictures, for an easy drop; its
+    dashed outline and label lie inside where a placed picture goes, so once decorated the spot
+    is hidden whole under its picture."""
+    W, H = w + 20, h + 20
+    return art.dashed(name, W, H, label, inset=14, pad=max(0.2, 18 / min(W, H)))
+
+
 def decoration_pictures(p, level, names, sizes):
     """The decoration step's pictures: six of each category in full size and as a thumbnail,
     a category button each, the drop spots, the picker with its arrows and the tick. Into `p`
@@ -157,7 +165,7 @@ def decoration_pictures(p, level, names, sizes):
                                          border=edge, text=text)
         p[f"btn{k}"] = art.box(f"{level}/deco/button{k + 1}.png", 110, 80, what, fill=art.YELLOW,
                                border=art.YELLOW_DARK, text=art.INK)
-    p["rects"] = [art.dashed(f"{level}/deco/spot{k + 1}.png", w + 20, h + 20, f"{names[k]}\nhere")
+    p["rects"] = [drop_spot(f"{level}/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere")
                   for k, (w, h) in enumerate(sizes)]
     p["gridBg"] = art.box(f"{level}/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
     p["up"] = art.box(f"{level}/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
