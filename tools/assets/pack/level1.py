@@ -177,8 +177,9 @@ class Level1(room.Room):
 
     # ------------------------------------------------------------------ the tree
 
-    # The room as it stands, in design coordinates.
-    DIRT = {"dustFloor": (150, 95), "waterFloor": (390, 65), "spider": (575, 450), "dustTable": (545, 225)}
+    # The room as it stands, in design coordinates. The web hangs high enough that the short
+    # duster, held up where the top band takes it (y 560), still lies over it.
+    DIRT = {"dustFloor": (150, 95), "waterFloor": (390, 65), "spider": (575, 460), "dustTable": (545, 225)}
     PARTICLES = {"dustParticle": "dustFloor", "waterBubbles": "waterFloor", "spiderParticle": "spider",
                  "bubblesTable": "dustTable"}
     SHELF_TOP = 403
