@@ -72,11 +72,11 @@ class LevelTest : public GameTest {
 
     // A level made of the given tables (the level's, changed by the test) on a scene of its own,
     // running once its fade is over; its story does not start by itself.
-    CleaningLevel* startVariant(LevelSpec spec) {
-        spec.intro = nullptr;
+    CleaningLevel* startVariant(LevelSpec tables) {
+        tables.intro = nullptr;
         variantScene_ = engine::Scene::createWithPhysics();
         variantScene_->setName("variant");
-        auto layer = std::make_shared<CleaningLevel>(std::move(spec));
+        auto layer = std::make_shared<CleaningLevel>(std::move(tables));
         if (!layer->init(variantScene_->getPhysicsWorld())) return nullptr;
         variantScene_->addChild(layer);
         engine::Director::instance().replaceScene(variantScene_, 0.5);

@@ -104,9 +104,9 @@ TEST_F(Returns, PickingShowsAHiddenItemOnlyInFamiliesMarkedSo) {
     EXPECT_TRUE(level_->definition().families[L::BasketItems].showOnPick);
     const LevelSpec levelOne = level_->definition();  // level 1 leaves the stage below
     for (const Pick& p : picks) {
-        LevelSpec spec = levelOne;
-        spec.families[p.family].showOnPick = p.marked;
-        CleaningLevel* level = startVariant(spec);
+        LevelSpec tables = levelOne;
+        tables.families[p.family].showOnPick = p.marked;
+        CleaningLevel* level = startVariant(tables);
         ASSERT_NE(level, nullptr) << p.name;
         level->storeStartPositions(p.family);
         level->setItemPickable(p.family, 0, true);

@@ -106,14 +106,14 @@ TEST_F(SoapBottle, APickThatClaimsTheTouchLeavesTheRestUntested) {
     const LevelSpec kitchen = level_->definition();  // the level is let go with its scene
     for (const bool claims : {true, false}) {
         SCOPED_TRACE(claims ? "claims" : "does not claim");
-        LevelSpec spec = kitchen;
-        ToolSpec twin = spec.tools[L::SoapBottle];
+        LevelSpec tables = kitchen;
+        ToolSpec twin = tables.tools[L::SoapBottle];
         twin.claimsTouch = claims;
-        spec.tools[L::SoapBottle].claimsTouch = claims;
-        const int second = static_cast<int>(spec.tools.size());
-        spec.tools.push_back(twin);
-        spec.beganOrder = {tool(L::SoapBottle), tool(second)};
-        CleaningLevel* level = startVariant(spec);
+        tables.tools[L::SoapBottle].claimsTouch = claims;
+        const int second = static_cast<int>(tables.tools.size());
+        tables.tools.push_back(twin);
+        tables.beganOrder = {tool(L::SoapBottle), tool(second)};
+        CleaningLevel* level = startVariant(tables);
         ASSERT_NE(level, nullptr);
         level->setToolPickable(L::SoapBottle, true);
         level->setToolPickable(second, true);

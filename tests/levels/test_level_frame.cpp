@@ -27,13 +27,13 @@ class LevelFrame : public Level1Test, public ::testing::WithParamInterface<Frame
   protected:
     // Level 1's tables under another number and last-level flag, on a stage of its own.
     CleaningLevel* startVariant() {
-        LevelSpec spec = level_->definition();
-        spec.intro = nullptr;  // the story of level 1's own layer
-        spec.number = GetParam().number;
-        spec.lastLevel = GetParam().lastLevel;
+        LevelSpec tables = level_->definition();
+        tables.intro = nullptr;  // the story of level 1's own layer
+        tables.number = GetParam().number;
+        tables.lastLevel = GetParam().lastLevel;
         variantScene_ = Scene::createWithPhysics();
         variantScene_->setName("variant");
-        auto layer = std::make_shared<CleaningLevel>(spec);
+        auto layer = std::make_shared<CleaningLevel>(tables);
         if (!layer->init(variantScene_->getPhysicsWorld())) return nullptr;
         variantScene_->addChild(layer);
         Director::instance().replaceScene(variantScene_, 0.5);
