@@ -334,18 +334,6 @@ class Level2(room.Room):
         t.anim("basketCome", 140, 199)
         t.pos("basket").key(0, (OFF_LEFT, self.BASKET[1])).tween(140, 199, self.BASKET)
 
-    def basket_stage(self, prefix, starts, go, go_name):
-        t = self.t
-        fam = self.families[prefix]
-        inside = (self.BASKET[0], self.BASKET[1] + 10)
-        for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
-            t.pos(item).key(0, starts[item])
-            t.visible(item).key(0, True)
-            move = room.family_item(t, prefix, item, i, held, inside, glows=True)
-            t.scale(item).tween(move[0], move[1], 0.4)
-            t.visible(item).key(move[1], False)
-        t.pos("basket").tween(*t.anim(go_name, go, go + 39), (OFF_LEFT - 40, self.BASKET[1]))
-
     def fridge_stage(self):
         t = self.t
         come = t.anim("spongeCome", 1700, 1749)

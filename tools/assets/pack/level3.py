@@ -322,7 +322,7 @@ class Level3(room.Room):
         t.pos("char").key(0, (OFF_LEFT, self.GIRL[1])).key(59, self.GIRL)
         t.anim("basketCome", 140, 199)
         t.pos("basket").key(0, (OFF_LEFT, self.BASKET[1])).tween(140, 199, self.BASKET)
-        self.basket_stage()
+        self.basket_stage("item", self.ITEMS, 600, "basketGo", go_frames=60)
         for tool, attention in (("brushDust", "brushDustBlink"), ("wiper", "wiperBlink"),
                                 ("brushSpider", "brushSpiderBlink"), ("towel", "towelAni")):
             room.rub_tool(t, tool, self.tools[tool]["frame"], attention, glows=True)
@@ -338,19 +338,6 @@ class Level3(room.Room):
         self.vase_stage()
         self.decoration_stage()
         return t
-
-    def basket_stage(self):
-        t = self.t
-        fam = self.families["item"]
-        inside = (self.BASKET[0], self.BASKET[1] + 10)
-        for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
-            t.pos(item).key(0, self.ITEMS[item])
-            t.visible(item).key(0, True)
-            move = room.family_item(t, "item", item, i, held, inside, glows=True)
-            t.scale(item).tween(move[0], move[1], 0.4)
-            t.visible(item).key(move[1], False)
-        t.anim("basketGo", 600, 659)
-        t.pos("basket").tween(600, 659, (OFF_LEFT - 40, self.BASKET[1]))
 
     def things_stage(self):
         """Each thing goes back onto its own spot and stays there."""

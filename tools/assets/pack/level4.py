@@ -216,7 +216,7 @@ class Level4(room.Room):
 
     def timeline(self):
         self.intro()
-        self.basket_stage()
+        self.basket_stage("item", self.ITEMS, 600, "basketGo", go_frames=60)
         for tool in ("brushDust", "wiper", "brushSpider", "towel"):
             self.rub_stage(tool)
         self.cutter_stage()
@@ -233,19 +233,6 @@ class Level4(room.Room):
         t.pos("char").key(0, (OFF_LEFT, self.GIRL_IDLE[1])).key(59, self.GIRL_IDLE)
         t.anim("basketCome", 140, 199)
         t.pos("basket").key(140, (OFF_LEFT, self.BASKET[1])).key(199, self.BASKET)
-
-    def basket_stage(self):
-        t = self.t
-        fam = self.families["item"]
-        inside = (self.BASKET[0], self.BASKET[1] + 10)
-        for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
-            t.pos(item).key(0, self.ITEMS[item])
-            t.visible(item).key(0, True)
-            move = room.family_item(t, "item", item, i, held, inside, glows=True)
-            t.scale(item).tween(move[0], move[1], 0.4)
-            t.visible(item).key(move[1], False)
-        t.anim("basketGo", 600, 659)
-        t.pos("basket").tween(600, 659, (OFF_LEFT - 40, self.BASKET[1]))
 
     def rub_stage(self, tool):
         """As every room's rub tools; the dust brush's holder stands off its dirt."""

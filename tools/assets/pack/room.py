@@ -37,6 +37,20 @@ class Room:
         """A thing the room offers, with its halo behind it."""
         return sprite(name, picture, at, children=[self.glow(name, picture)], **kw)
 
+    def basket_stage(self, prefix, starts, go, go_name, go_frames=40):
+        """The family's things, each offered in turn and moved into the basket, which then
+        leaves to the left."""
+        t = self.t
+        fam = self.families[prefix]
+        inside = (self.BASKET[0], self.BASKET[1] + 10)
+        for i, (item, held) in enumerate(zip(fam["items"], fam["frames"]), start=1):
+            t.pos(item).key(0, starts[item])
+            t.visible(item).key(0, True)
+            move = family_item(t, prefix, item, i, held, inside, glows=True)
+            t.scale(item).tween(move[0], move[1], 0.4)
+            t.visible(item).key(move[1], False)
+        t.pos("basket").tween(*t.anim(go_name, go, go + go_frames - 1), (OFF_LEFT - 40, self.BASKET[1]))
+
 
 def panel(name, at, background, title, children, title_at=(480, 590)):
     """A close-up: small and hidden at `at` until zoomed in; zoomed in it fills the screen, so its
