@@ -4,6 +4,7 @@
 #   scripts/dev.sh test   every test
 #   scripts/dev.sh bench  the benchmarks
 #   scripts/dev.sh sounds regenerates assets/sounds/ (only this needs espeak-ng, sox and lame)
+#   scripts/dev.sh pack   regenerates the pictures and layout files under assets/ (Debian's python3-cairo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,9 @@ PACKAGES=(
 
 # Only for regenerating the committed sounds; playing and testing use the files as they are.
 SOUND_PACKAGES=(espeak-ng sox libsox-fmt-mp3 lame)
+
+# Only for regenerating the committed pictures and layout files; Debian's own Python sees them.
+PACK_PACKAGES=(python3 python3-cairo imagemagick fonts-dejavu-core)
 
 install_missing() {
   local missing=()
@@ -61,8 +65,12 @@ case "${1:-}" in
     install_missing "${SOUND_PACKAGES[@]}"
     exec python3 tools/assets/make_sounds.py "${@:2}"
     ;;
+  pack)
+    install_missing "${PACK_PACKAGES[@]}"
+    exec /usr/bin/python3 tools/assets/make_assets.py "${@:2}"
+    ;;
   *)
-    echo "usage: scripts/dev.sh play|test|bench|sounds" >&2
+    echo "usage: scripts/dev.sh play|test|bench|sounds|pack" >&2
     exit 2
     ;;
 esac

@@ -1,11 +1,12 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Generates the bundled placeholder pack under assets/: layout files, pictures and particle
 files, then checks the result against contract.json (what the game's code expects).
 
-    python3 tools/assets/make_assets.py [--out DIR]
+    /usr/bin/python3 tools/assets/make_assets.py [--out DIR]     (or: scripts/dev.sh pack)
 
-Needs Python 3 and ImageMagick's `convert`. The sounds are made by make_sounds.py; this run
-leaves assets/sounds/ alone."""
+Runs with Debian's Python 3 (/usr/bin/python3), which sees Debian's python3-cairo that draws
+the pictures, and needs ImageMagick's `convert`; scripts/dev.sh pack installs both. The sounds
+are made by make_sounds.py; this run leaves assets/sounds/ alone."""
 
 import argparse
 import json
@@ -15,6 +16,13 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+
+try:
+    import cairo  # noqa: F401
+except ImportError:
+    sys.exit(f"make_assets.py: this Python ({sys.executable}) has no cairo module; the pictures are drawn "
+             "with Debian's python3-cairo. Run `scripts/dev.sh pack`, or install python3-cairo and run "
+             "/usr/bin/python3 tools/assets/make_assets.py")
 
 from pack import art, common, frame, layout, level1, level2, level3, level4, levelup, particles, scene  # noqa: E402
 

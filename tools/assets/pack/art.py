@@ -1,6 +1,6 @@
-"""Placeholder pictures: flat colours, a border and a short label, drawn with ImageMagick's
-`convert` (flat pictures without a label are written directly). Every picture is declared
-once by name; `render_all` draws them."""
+"""The pack's palette and its register of pictures. Every picture is declared once by name;
+`render_all` draws them: painted ones with cairo (drawing.py, the pack's style), a few simple
+ones with ImageMagick's `convert`, flat ones written directly."""
 
 import math
 import os
@@ -72,18 +72,35 @@ class _Recipe:
     picture: Picture
     args: list = field(default_factory=list)  # convert arguments after the canvas, or None
     flat: tuple = None                          # (r, g, b, a) for a picture written directly
+    paint: object = None                        # paint(canvas) for a picture drawn by drawing.py
 
 
 _pictures = {}
 
 
-def _declare(name, w, h, args=None, flat=None):
+def _same_painter(f, g):
+    """The same drawing: one function body over equal captured values."""
+    if f is None or g is None:
+        return f is g
+    if f.__code__ is not g.__code__ or f.__defaults__ != g.__defaults__:
+        return False
+    cells = [[c.cell_contents for c in (h.__closure__ or ())] for h in (f, g)]
+    return cells[0] == cells[1]
+
+
+def _declare(name, w, h, args=None, flat=None, paint=None):
     pic = Picture(name, int(w), int(h))
     old = _pictures.get(name)
-    if old and (old.picture != pic or old.args != (args or []) or old.flat != flat):
+    if old and (old.picture != pic or old.args != (args or []) or old.flat != flat
+                or not _same_painter(old.paint, paint)):
         raise ValueError(f"picture {name!r} declared twice, differently")
-    _pictures[name] = _Recipe(pic, args or [], flat)
+    _pictures[name] = _Recipe(pic, args or [], flat, paint)
     return pic
+
+
+def painted(name, w, h, paint):
+    """A picture drawn by `paint(canvas)` in the pack's style (see drawing.py)."""
+    return _declare(name, w, h, paint=paint)
 
 
 def declared():
@@ -194,6 +211,11 @@ def _render(recipe, root):
     if recipe.flat is not None:
         _png(path, pic.w, pic.h, recipe.flat)
         return
+    if recipe.paint is not None:
+        from . import drawing
+        with open(path, "wb") as f:
+            f.write(drawing.render(pic.w, pic.h, recipe.paint))
+        return
     cmd = ["convert", "-size", f"{pic.w}x{pic.h}", "xc:none"] + recipe.args + [
         "-strip", "-define", "png:exclude-chunks=date,time", "-depth", "8", f"PNG32:{path}"]
     done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -202,7 +224,7 @@ def _render(recipe, root):
 
 
 def render_all(root, jobs=8):
-    if any(s.flat is None for s in _pictures.values()) and not shutil.which("convert"):
+    if any(s.flat is None and s.paint is None for s in _pictures.values()) and not shutil.which("convert"):
         raise SystemExit("ImageMagick's convert is needed to draw the labelled pictures")
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         for f in [pool.submit(_render, recipe, root) for recipe in _pictures.values()]:

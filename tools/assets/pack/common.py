@@ -1,39 +1,85 @@
 """Pictures several screens load by name: the button column, the sound switch, the hand
 pointer, the interstitial overlay, the privacy popup and the see-through cover."""
 
-from . import art
+import math
+
+from . import art, drawing
 
 BUTTON = 48  # the button column and the sound switch sit 50 apart: they must not overlap
 
 
-def _icon(name, fill, edge, primitives, label):
-    return art.icon(name, BUTTON, fill, edge, primitives, label)
+def _icon(name, fill, draw):
+    """A round button of the column: a shaded disc with a white sign on it, no word."""
+    def paint(c):
+        drawing.button_face(c, fill)
+        draw(c)
+    return drawing.picture(name, BUTTON, BUTTON, paint)
 
 
 W = art.WHITE
+INK = art.INK
+
+
+def _house(c):
+    c.poly([(24, 9), (38, 22), (34, 22), (34, 36), (14, 36), (14, 22), (10, 22)], W, art.GREEN_DARK, round=2,
+           width=2, shade=False)
+    c.rect(21, 27, 6, 9, art.GREEN_DARK, "none", r=1.5, shade=False)
+
+
+def _next(c):
+    drawing.arrow(c, 25, 24, 26, W, outline=art.BLUE_DARK)
+
+
+def _camera(c):
+    c.rect(11, 16, 26, 18, W, art.PURPLE_DARK, r=4, width=2, shade=False)
+    c.rect(18, 12, 10, 6, W, art.PURPLE_DARK, r=2, width=2, shade=False)
+    c.circle(24, 25, 6, art.PURPLE, art.PURPLE_DARK, width=2, shade=False)
+    c.circle(24, 25, 2.5, art.PURPLE_DARK, "none", shade=False)
+
+
+def _grid(c):
+    for x, y, col in ((13, 13, art.YELLOW), (25, 13, W), (13, 25, W), (25, 25, art.YELLOW)):
+        c.rect(x, y, 10, 10, col, art.RED_DARK, r=2.5, width=1.5, shade=False)
+
+
+def _speaker(c):
+    c.poly([(10, 19), (16, 19), (24, 12), (24, 36), (16, 29), (10, 29)], W, art.YELLOW_DARK, round=1.5, width=2,
+           shade=False)
+
+
+def _sound_on(c):
+    _speaker(c)
+    c.arc(25, 24, 6, -50, 50, W, width=3)
+    c.arc(25, 24, 11, -50, 50, W, width=3)
+
+
+def _sound_off(c):
+    _speaker(c)
+    drawing.cross(c, 33, 24, 13, art.RED, outline=W)
+
+
+def _hand(c):
+    # A pointing hand drawn finger up, then turned so the fingertip is the bottom-left corner.
+    with c.at(7, 57, angle=-135, scale=1.05):
+        c.rect(-6, 38, 30, 12, art.WHITE, art.GREY_DARK, r=4, width=2.5)
+        c.rect(-7, 16, 31, 28, art.YELLOW, INK, r=10, width=3)
+        c.rect(-5.5, 0, 11, 30, art.YELLOW, INK, r=5.5, width=3)
+        for x in (5, 11.5, 18):
+            c.rect(x, 14, 7, 12, art.YELLOW, INK, r=3.5, width=2, shade=False)
+        c.ellipse(-8, 32, 5, 8, art.YELLOW, INK, width=2.5, shade=False)
 
 
 def pictures():
     p = {}
-    p["home"] = _icon("misc/home.png", art.GREEN, art.GREEN_DARK, [
-        (W, None, 0, "polygon 24,8 38,20 10,20"), (W, None, 0, "rectangle 14,20 34,32")], "home")
-    p["next"] = _icon("misc/next.png", art.BLUE, art.BLUE_DARK, [
-        (W, None, 0, "polygon 14,10 36,20 14,30")], "next")
-    p["camera"] = _icon("misc/camera.png", art.PURPLE, art.PURPLE_DARK, [
-        (W, None, 0, "roundrectangle 11,13 37,31 3,3"), (art.PURPLE, None, 0, "circle 24,22 24,16"),
-        (W, None, 0, "rectangle 18,10 26,13")], "photo")
-    p["moreGames"] = _icon("misc/moreGames.png", art.RED, art.RED_DARK, [
-        (W, None, 0, "rectangle 13,9 22,18"), (W, None, 0, "rectangle 26,9 35,18"),
-        (W, None, 0, "rectangle 13,22 22,31"), (W, None, 0, "rectangle 26,22 35,31")], "more")
-    speaker = [(W, None, 0, "polygon 10,16 16,16 24,9 24,31 16,24 10,24")]
-    p["soundOn"] = _icon("misc/soundOn.png", art.YELLOW, art.YELLOW_DARK, speaker + [
-        ("none", W, 2, "arc 20,12 32,28 -60,60"), ("none", W, 2, "arc 22,8 38,32 -60,60")], "sound")
-    p["soundOff"] = _icon("misc/soundOff.png", art.GREY, art.GREY_DARK, speaker + [
-        ("none", art.RED, 3, "line 28,13 37,27"), ("none", art.RED, 3, "line 37,13 28,27")], "off")
+    p["home"] = _icon("misc/home.png", art.GREEN, _house)
+    p["next"] = _icon("misc/next.png", art.BLUE, _next)
+    p["camera"] = _icon("misc/camera.png", art.PURPLE, _camera)
+    p["moreGames"] = _icon("misc/moreGames.png", art.RED, _grid)
+    p["soundOn"] = _icon("misc/soundOn.png", art.YELLOW, _sound_on)
+    p["soundOff"] = _icon("misc/soundOff.png", art.GREY, _sound_off)
     # Points down and to the left: its tip, at (4, 60) of 64 x 64, is 28 left and 28 below
     # its centre, so a hint position up and to the right of a target points into it.
-    p["hand"] = art.drawing("misc/hand-XS.png", 64, 64, [
-        (art.YELLOW, art.INK, 3, "polygon 4,60 4,28 15,38 44,9 55,20 26,49 36,60")])
+    p["hand"] = drawing.picture("misc/hand-XS.png", 64, 64, _hand)
     # Laid over every screen at z-order 30: it must hide nothing.
     p["black"] = art.flat("misc/black.png", 960, 640, (0, 0, 0, 0))
 
