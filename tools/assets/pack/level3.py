@@ -6,9 +6,11 @@ order), the girl's file and the curtains' file.
 A held frame is the state of its stage with the held thing at home, so jumping there never
 disturbs the room."""
 
-from . import art, room
+from . import art, drawing, props, room
+from .drawing import lighter
 from .layout import Layout, Timeline, nested, node, particles, sprite
 from .particles import emitter, textures
+from .props import INK
 from .room import OFF_LEFT, OFF_RIGHT
 
 TITLE_AT = (480, 540)  # a close-up's banner, under the progress bar at (480, 600)
@@ -59,168 +61,93 @@ class Level3(room.Room):
 
     def draw(self):
         p = self.pics
-        box = art.box
-        p["room"] = art.drawing("level3/room/room.png", 960, 640, [
-            ("#dcd3f2", None, 0, "rectangle 0,0 959,440"),
-            ("#c9bde8", None, 0, "rectangle 0,400 959,440"),
-            (art.WOOD, None, 0, "rectangle 0,440 959,639"),
-            ("none", art.WOOD_DARK, 2, "line 0,520 959,520"),
-            ("none", art.WOOD_DARK, 2, "line 0,590 959,590"),
-        ])
-        p["door"] = box("level3/room/door.png", 120, 240, "shower\nroom", fill="#b6d7e8", border=art.BLUE_DARK,
-                        text=art.BLUE_DARK, shape="rect", pad=0.2)
-        p["shelf"] = box("level3/room/shelf.png", 200, 14, "", fill=art.WOOD, border=art.WOOD_DARK, shape="rect",
-                         bw=2)
-        p["desk"] = box("level3/room/desk.png", 220, 190, "desk", fill=art.WOOD, border=art.WOOD_DARK, shape="rect",
-                        text=art.WOOD_DARK, pad=0.35)
-        for state, label, fill in (("torn", "bed\n(torn)", "#e9a3b8"), ("mended", "bed", art.PINK)):
-            p["bed_" + state] = art.drawing(f"level3/room/bed_{state}.png", 240, 160, [
-                (art.WOOD, art.WOOD_DARK, 3, "rectangle 200,2 236,158"),
-                (art.WHITE, art.GREY, 2, "roundrectangle 140,30 200,70 10,10"),
-                (fill, art.PINK_DARK, 3, "roundrectangle 4,60 210,150 12,12"),
-            ] + ([(art.INK, None, 0, "polygon 60,90 110,84 70,100 120,104 64,112")] if state == "torn" else []),
-                label=label, text=art.PINK_DARK, pad=0.3)
-        for state, label in (("broken", "mirror\n(broken)"), ("whole", "mirror")):
-            p["mirror_" + state] = art.drawing(f"level3/room/mirror_{state}.png", 80, 130, [
-                (art.WOOD, art.WOOD_DARK, 3, "roundrectangle 2,2 77,127 20,20"),
-                ("#d8eef7", art.GREY, 2, "roundrectangle 10,10 69,119 16,16"),
-            ] + ([("none", art.INK, 2, "polyline 20,30 40,60 30,80 55,110")] if state == "broken" else []),
-                label=label, text=art.BLUE_DARK, pad=0.15)
-        p["vase_broken"] = box("level3/room/vase_broken.png", 60, 80, "vase\n(broken)", fill="#8fb3d9",
-                               border=art.BLUE_DARK, pad=0.1)
-        p["vase_whole"] = box("level3/room/vase_whole.png", 60, 80, "vase", fill=art.BLUE, border=art.BLUE_DARK)
+        pic = props.pic
+        p["room"] = pic("level3/room/room.png", 960, 640, paint_room)
+        p["door"] = pic("level3/room/door.png", 120, 240, shower_door)
+        p["shelf"] = pic("level3/room/shelf.png", 200, 14, shelf)
+        p["desk"] = pic("level3/room/desk.png", 220, 190, desk)
+        p["bed_torn"] = pic("level3/room/bed_torn.png", 240, 160, bed, True)
+        p["bed_mended"] = pic("level3/room/bed_mended.png", 240, 160, bed, False)
+        p["mirror_broken"] = pic("level3/room/mirror_broken.png", 80, 130, small_mirror, True)
+        p["mirror_whole"] = pic("level3/room/mirror_whole.png", 80, 130, small_mirror, False)
+        p["vase_broken"] = pic("level3/room/vase_broken.png", 60, 80, small_vase, True)
+        p["vase_whole"] = pic("level3/room/vase_whole.png", 60, 80, small_vase, False)
         # Dirt.
-        p["dust"] = box("level3/dirt/dust.png", 130, 60, "dusty floor", fill="#8d8172", border="#5e5347",
-                        shape="ellipse", pad=0.18)
-        p["water"] = box("level3/dirt/water.png", 170, 52, "water", fill="#7fc4ef", border="#3b7fb0",
-                         shape="ellipse")
+        p["dust"] = pic("level3/dirt/dust.png", 130, 60, props.dust_pile)
+        p["water"] = pic("level3/dirt/water.png", 170, 52, props.puddle)
         p["spider"] = room.spider("level3/dirt/spider.png", 120, 100)
-        p["tableDirt"] = box("level3/dirt/desk.png", 130, 36, "dirty", fill="#8d8172", border="#5e5347",
-                             shape="ellipse")
+        p["tableDirt"] = pic("level3/dirt/desk.png", 130, 36, props.smudge)
         # Things for the basket, and the things that go back onto the shelf and the desk.
-        p["basket"] = box("level3/basket.png", 170, 84, "basket", fill="#d9a45b", border=art.WOOD_DARK)
-        p["basketPart"] = box("level3/basket_front.png", 170, 30, "", fill="#c48c45", border=art.WOOD_DARK,
-                              shape="rect")
-        p["item1"] = box("level3/items/ball.png", 60, 60, "ball", fill=art.RED, border=art.RED_DARK, shape="ellipse")
-        p["item2"] = box("level3/items/sock.png", 70, 50, "sock", fill=art.BLUE, border=art.BLUE_DARK)
-        p["item3"] = box("level3/items/doll.png", 60, 80, "doll", fill=art.PURPLE, border=art.PURPLE_DARK)
-        p["item4"] = box("level3/items/shoe.png", 80, 40, "shoe", fill=art.YELLOW, border=art.YELLOW_DARK,
-                         text=art.INK)
-        things = {"itemP1": ("clock", 50, 46, art.YELLOW, art.YELLOW_DARK), "itemP2": ("books", 54, 46, art.GREEN,
-                                                                                     art.GREEN_DARK),
-                  "itemP3": ("photo", 54, 52, art.BLUE, art.BLUE_DARK), "itemP4": ("lamp", 50, 46, art.PINK,
-                                                                                   art.PINK_DARK)}
-        for n, (what, w, h, fill, edge) in things.items():
-            text = art.INK if fill == art.YELLOW else art.WHITE
-            p[n] = box(f"level3/things/{what}.png", w, h, what, fill=fill, border=edge, text=text)
-            # Its spot's outline takes its colour: which thing goes where is seen, not read.
-            p[n + "Spot"] = art.dashed(f"level3/things/{what}_spot.png", w + 6, h + 4, "", colour=fill)
+        p["basket"] = pic("level3/basket.png", 170, 84, props.basket)
+        p["basketPart"] = pic("level3/basket_front.png", 170, 30, props.basket_front)
+        p["item1"] = pic("level3/items/ball.png", 60, 60, props.ball)
+        p["item2"] = pic("level3/items/sock.png", 70, 50, props.sock)
+        p["item3"] = pic("level3/items/doll.png", 60, 80, props.doll)
+        p["item4"] = pic("level3/items/shoe.png", 80, 40, props.shoe)
+        things = {"itemP1": ("clock", 50, 46, art.YELLOW, props.clock), "itemP2": ("books", 54, 46, art.GREEN, props.books),
+                  "itemP3": ("photo", 54, 52, art.BLUE, props.photo), "itemP4": ("lamp", 50, 46, art.PINK, props.lamp)}
+        for n, (what, w, h, fill, fn) in things.items():
+            p[n] = pic(f"level3/things/{what}.png", w, h, fn, fill)
+            # Its spot's outline takes its colour round a ghost of it: which thing goes where is
+            # seen, not read.
+            p[n + "Spot"] = props.spot(f"level3/things/{what}_spot.png", w + 6, h + 4, fill, fn, w, h, fill)
         # Cleaning tools.
-        p["brushDust"] = box("level3/tools/brush.png", 110, 50, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
-                             text=art.INK)
-        p["wiper"] = box("level3/tools/mop.png", 70, 74, "mop", fill=art.BLUE, border=art.BLUE_DARK)
-        p["brushSpider"] = box("level3/tools/duster.png", 50, 150, "duster", fill=art.PINK, border=art.PINK_DARK)
-        p["towel"] = box("level3/tools/towel.png", 100, 70, "towel", fill=art.GREEN, border=art.GREEN_DARK)
-        p["shower"] = art.drawing("level3/tools/shower.png", 110, 90, [
-            (art.GREY, art.GREY_DARK, 3, "roundrectangle 4,30 60,50 8,8"),
-            (art.GREY, art.GREY_DARK, 3, "polygon 106,8 60,26 60,54 106,72"),
-            (art.BLUE, None, 0, "circle 98,20 98,17"), (art.BLUE, None, 0, "circle 98,40 98,37"),
-            (art.BLUE, None, 0, "circle 98,60 98,57")], label="shower", text=art.INK, pad=0.0, gravity="north")
+        p["brushDust"] = pic("level3/tools/brush.png", 110, 50, props.hand_brush)
+        p["wiper"] = pic("level3/tools/mop.png", 70, 74, props.mop)
+        p["brushSpider"] = pic("level3/tools/duster.png", 50, 150, props.feather_duster)
+        p["towel"] = pic("level3/tools/towel.png", 100, 70, props.towel)
+        p["shower"] = pic("level3/tools/shower.png", 110, 90, props.hand_shower)
         # The shower close-up.
-        p["showerBg"] = art.drawing("level3/zoom/shower_room.png", 960, 640, [
-            ("#e4f2f7", None, 0, "rectangle 0,0 959,639"),
-            ("none", "#b6d7e8", 2, "line 0,160 959,160"), ("none", "#b6d7e8", 2, "line 0,320 959,320"),
-            ("none", "#b6d7e8", 2, "line 0,480 959,480"), ("none", "#b6d7e8", 2, "line 240,0 240,639"),
-            ("none", "#b6d7e8", 2, "line 720,0 720,639")])
-        p["glass"] = art.drawing("level3/zoom/glass.png", 260, 300, [
-            ("#cfeefc90", art.GREY_DARK, 6, "rectangle 3,3 256,296"),
-            ("none", art.WHITE, 4, "line 40,40 90,10"), ("none", art.WHITE, 4, "line 40,90 150,20")])
-        p["glassDirt"] = art.drawing("level3/zoom/glass_dirt.png", 240, 280, [
-            ("#8d8172c0", None, 0, f"ellipse {x},{y} {rx},{ry} 0,360")
-            for x, y, rx, ry in ((60, 60, 50, 40), (170, 80, 60, 45), (90, 170, 70, 50), (180, 220, 55, 45),
-                                 (60, 240, 45, 30))], label="dirty\nglass", text=art.WHITE)
-        p["shine"] = art.drawing("level3/zoom/shine.png", 240, 280, [
-            ("none", art.WHITE, 6, "line 30,250 200,30"), ("none", art.WHITE, 3, "line 70,260 220,70")],
-            label="clean!", text=art.BLUE_DARK)
+        p["showerBg"] = pic("level3/zoom/shower_room.png", 960, 640, shower_room)
+        p["glass"] = pic("level3/zoom/glass.png", 260, 300, shower_glass)
+        p["glassDirt"] = pic("level3/zoom/glass_dirt.png", 240, 280, props.grime)
+        p["shine"] = pic("level3/zoom/shine.png", 240, 280, shine)
         # The bed close-up.
-        p["bedBg"] = art.drawing("level3/zoom/bed_room.png", 960, 640, [
-            ("#dcd3f2", None, 0, "rectangle 0,0 959,639"), (art.WOOD, None, 0, "rectangle 0,520 959,639")])
-        for state, label in (("torn", ""), ("mended", "mended!")):
-            p["cover_" + state] = art.drawing(f"level3/zoom/cover_{state}.png", 600, 300, [
-                (art.PINK, art.PINK_DARK, 5, "roundrectangle 4,4 596,296 30,30"),
-                ("none", art.WHITE, 3, "stroke-dasharray 10 8 roundrectangle 30,30 570,270 20,20"),
-            ], label=label, text=art.PINK_DARK, pad=0.3, gravity="south")
-        p["tear"] = art.drawing("level3/zoom/tear.png", 220, 40, [
-            (art.INK, None, 0, "polygon 0,20 30,8 60,30 90,6 120,28 150,8 180,30 220,18 180,22 150,14 120,34 "
-                               "90,12 60,36 30,14")])
-        p["stitches"] = art.drawing("level3/zoom/stitches.png", 220, 40, [
-            ("none", art.WHITE, 4, f"line {x},8 {x + 14},32") for x in range(4, 210, 22)])
-        p["needle"] = art.drawing("level3/tools/needle.png", 110, 70, [
-            (art.GREY, art.GREY_DARK, 2, "polygon 4,60 96,12 102,18 10,66"),
-            ("none", art.RED, 3, "bezier 98,14 80,40 60,10 40,50")], label="needle", text=art.INK, pad=0.0,
-            gravity="south")
-        # The mirror close-up.
-        p["mirrorBg"] = art.drawing("level3/zoom/mirror_room.png", 960, 640, [
-            ("#dcd3f2", None, 0, "rectangle 0,0 959,639")])
-        p["mirrorFrame"] = art.drawing("level3/zoom/mirror_frame.png", 260, 360, [
-            (art.WOOD, art.WOOD_DARK, 4, "roundrectangle 2,2 257,357 50,50"),
-            ("#8aa6b5", art.GREY_DARK, 2, "roundrectangle 20,20 239,339 40,40"),
-            ("none", art.WHITE, 3, "stroke-dasharray 8 6 polygon 60,40 200,40 200,110 60,140"),
-            ("none", art.WHITE, 3, "stroke-dasharray 8 6 polygon 60,150 200,120 200,250 60,230"),
-            ("none", art.WHITE, 3, "stroke-dasharray 8 6 polygon 60,240 200,260 200,320 60,320")])
-        p["mirrorWhole"] = art.drawing("level3/zoom/mirror_whole.png", 260, 360, [
-            (art.WOOD, art.WOOD_DARK, 4, "roundrectangle 2,2 257,357 50,50"),
-            ("#d8eef7", art.GREY_DARK, 2, "roundrectangle 20,20 239,339 40,40"),
-            ("none", art.WHITE, 6, "line 60,300 200,80")], label="shiny!", text=art.BLUE_DARK)
-        p["crack"] = art.drawing("level3/zoom/mirror_crack.png", 220, 320, [
-            ("none", art.INK, 3, "polyline 30,110 110,90 180,70"), ("none", art.INK, 3, "polyline 30,200 120,190 "
-                                                                                       "190,220")])
-        for n, label, (w, h) in (("itemMirror1", "top", (130, 80)), ("itemMirror2", "middle", (130, 100)),
-                                 ("itemMirror3", "bottom", (130, 70))):
-            p[n] = box(f"level3/pieces/mirror_{label}.png", w, h, f"mirror\n{label}", fill="#d8eef7",
-                       border=art.GREY_DARK, text=art.BLUE_DARK, shape="rect")
-        # The vase close-up.
-        p["vaseBg"] = art.drawing("level3/zoom/vase_room.png", 960, 640, [
-            ("#dcd3f2", None, 0, "rectangle 0,0 959,639"), (art.WOOD, art.WOOD_DARK, 4, "rectangle 200,500 760,560")])
-        p["vaseBase"] = art.drawing("level3/zoom/vase_broken.png", 160, 220, [
-            (art.BLUE, art.BLUE_DARK, 4, "polygon 30,120 130,120 150,180 120,218 40,218 10,180"),
-            ("none", art.BLUE_DARK, 3, "stroke-dasharray 8 6 polygon 50,4 110,4 100,60 130,120 30,120 60,60")],
-            label="vase", text=art.WHITE, pad=0.3, gravity="south")
-        p["vaseWhole"] = art.drawing("level3/zoom/vase_whole.png", 160, 220, [
-            (art.BLUE, art.BLUE_DARK, 4, "polygon 50,4 110,4 100,60 150,180 120,218 40,218 10,180 60,60"),
-            (art.PINK, art.PINK_DARK, 2, "circle 80,10 80,0")], label="vase", text=art.WHITE, pad=0.3)
-        for n, label, (w, h) in (("itemV1", "neck", (70, 70)), ("itemV2", "left", (60, 60)),
-                                 ("itemV3", "right", (60, 60))):
-            p[n] = box(f"level3/pieces/vase_{label}.png", w, h, label, fill=art.BLUE, border=art.BLUE_DARK)
+        p["bedBg"] = pic("level3/zoom/bed_room.png", 960, 640, plain_room, 520)
+        p["cover_torn"] = pic("level3/zoom/cover_torn.png", 600, 300, cover)
+        p["cover_mended"] = pic("level3/zoom/cover_mended.png", 600, 300, cover, True)
+        p["tear"] = pic("level3/zoom/tear.png", 220, 40, tear)
+        p["stitches"] = pic("level3/zoom/stitches.png", 220, 40, stitches)
+        p["needle"] = pic("level3/tools/needle.png", 110, 70, props.needle)
+        # The mirror close-up: each piece has its own shape, colour and mark, and so does the
+        # gap it fills.
+        p["mirrorBg"] = pic("level3/zoom/mirror_room.png", 960, 640, plain_room, 0)
+        p["mirrorFrame"] = pic("level3/zoom/mirror_frame.png", 260, 360, big_mirror, True)
+        p["mirrorWhole"] = pic("level3/zoom/mirror_whole.png", 260, 360, big_mirror, False)
+        p["crack"] = pic("level3/zoom/mirror_crack.png", 220, 320, mirror_crack)
+        for k, (n, label) in enumerate((("itemMirror1", "top"), ("itemMirror2", "middle"), ("itemMirror3", "bottom"))):
+            w, h = MIRROR_SHARDS[k][1]
+            p[n] = pic(f"level3/pieces/mirror_{label}.png", w, h, mirror_shard, k)
+        # The vase close-up, the same way.
+        p["vaseBg"] = pic("level3/zoom/vase_room.png", 960, 640, vase_room)
+        p["vaseBase"] = pic("level3/zoom/vase_broken.png", 160, 220, big_vase, True)
+        p["vaseWhole"] = pic("level3/zoom/vase_whole.png", 160, 220, big_vase, False)
+        for k, (n, label) in enumerate((("itemV1", "neck"), ("itemV2", "left"), ("itemV3", "right"))):
+            w, h = VASE_SHARDS[k][1]
+            p[n] = pic(f"level3/pieces/vase_{label}.png", w, h, vase_shard, k)
         # The decoration screen: a rug, the photo on the shelf and a pillow on the bed.
-        names = ["rug", "photo", "pillow"]
-        sizes = [(260, 80), (54, 52), (80, 46)]
-        colours = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
-        edges = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
-        for k, (what, (w, h)) in enumerate(zip(names, sizes)):
+        kinds = [(props.rug, (260, 80)), (props.framed_picture, (54, 52)), (props.pillow, (80, 46))]
+        for k, (fn, (w, h)) in enumerate(kinds):
             for n in range(1, 7):
-                text = art.INK if colours[n - 1] == art.YELLOW else art.WHITE
-                p[f"deco{k}_{n}"] = box(f"level3/item_{k}/{n}.png", w, h, f"{what} {n}" if w > 60 else str(n),
-                                        fill=colours[n - 1], border=edges[n - 1], text=text)
-                p[f"small{k}_{n}"] = box(f"level3/item_{k}/small/{n}.png", 90, 90, f"{what}\n{n}",
-                                         fill=colours[n - 1], border=edges[n - 1], text=text)
-            p[f"btn{k}"] = box(f"level3/deco/button{k + 1}.png", 110, 80, "", fill=art.YELLOW, border=art.YELLOW_DARK)
-            p[f"btnIcon{k}"] = box(f"level3/deco/icon{k + 1}.png", 90, 56, what, fill=colours[k], border=edges[k])
-        p["rects"] = [room.drop_spot(f"level3/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere" if w > 60 else "")
-                      for k, (w, h) in enumerate(sizes)]
-        p["gridButtons"] = box("level3/deco/buttons.png", 380, 100, "", fill="#ffffffa0", border=art.YELLOW_DARK)
-        p["gridBg"] = box("level3/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
-        p["up"] = box("level3/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
-        p["down"] = box("level3/deco/down.png", 90, 40, "down", fill=art.BLUE, border=art.BLUE_DARK)
-        p["tick"] = box("level3/deco/tick.png", 100, 80, "done!", fill=art.GREEN, border=art.GREEN_DARK)
-        p["barFrame"] = box("level3/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
-        p["barFill"] = box("level3/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
+                fill = room.DECO_FILLS[n - 1]
+                p[f"deco{k}_{n}"] = pic(f"level3/item_{k}/{n}.png", w, h, fn, fill, n - 1)
+                p[f"small{k}_{n}"] = props.thumb(f"level3/item_{k}/small/{n}.png", 90, fn, w, h, fill, n - 1)
+            p[f"btn{k}"] = pic(f"level3/deco/button{k + 1}.png", 110, 80, props.button, art.YELLOW)
+            p[f"btnIcon{k}"] = props.icon(f"level3/deco/icon{k + 1}.png", 90, 56, fn, w, h, room.DECO_FILLS[k], k)
+        p["rects"] = [props.ghost_spot(f"level3/deco/spot{k + 1}.png", w + 20, h + 20, fn, w, h, art.GREY_DARK, k)
+                      for k, (fn, (w, h)) in enumerate(kinds)]
+        p["gridButtons"] = pic("level3/deco/buttons.png", 380, 100, props.panel, "#ffffffa0")
+        p["gridBg"] = pic("level3/deco/picker.png", 156, 460, props.panel, "#ffffffc0")
+        p["up"] = pic("level3/deco/up.png", 90, 46, props.arrow_button, -90)
+        p["down"] = pic("level3/deco/down.png", 90, 40, props.arrow_button, 90)
+        p["tick"] = pic("level3/deco/tick.png", 100, 80, props.tick_button)
+        p["barFrame"] = pic("level3/bar_frame.png", 320, 40, props.bar, art.WHITE)
+        p["barFill"] = pic("level3/bar_fill.png", 300, 24, props.bar, art.GREEN)
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
         p["glow"] = art.glow("level3/glow.png")
-        for panel, text in (("shower", "Wash the shower glass"), ("bed", "Sew up the bed cover"),
-                            ("mirror", "Mend the mirror"), ("vase", "Mend the vase")):
-            p[panel + "Title"] = box(f"level3/zoom/{panel}_title.png", 420, 56, text, fill=art.WHITE,
-                                     border=art.BLUE_DARK, text=art.BLUE_DARK)
+        for name, text in (("shower", "Wash the shower glass"), ("bed", "Sew up the bed cover"),
+                           ("mirror", "Mend the mirror"), ("vase", "Mend the vase")):
+            p[name + "Title"] = pic(f"level3/zoom/{name}_title.png", 420, 56, props.banner, text)
 
     # ------------------------------------------------------------------ the tree
 
@@ -421,16 +348,288 @@ class Level3(room.Room):
         t.pos("char").tween(*go, self.GIRL_END)
 
 
+# ---------------------------------------------------------------------- the bedroom's pictures
+
+WALL = "#dcd3f2"
+WALL_STRIPE = "#d2c7ee"
+FLOOR = art.WOOD
+
+
+def paint_room(c, w, h):
+    c.band(0, 0, w, 440, WALL)
+    for x in range(0, w, 48):
+        c.band(x, 0, 20, 400, WALL_STRIPE)
+    for x in range(24, w, 96):
+        for y in range(40, 400, 80):
+            c.circle(x + (24 if (y // 80) % 2 else 0), y, 3, "#c9bde8", "none", shade=False)
+    c.band(0, 396, w, 44, "#c9bde8")
+    c.band(0, 396, w, 5, "#b3a5de")
+    c.vband(0, 440, w, 200, lighter(FLOOR, 0.12), FLOOR)
+    for y in (500, 560, 620):
+        c.line([(0, y), (w, y)], art.WOOD_DARK, width=2)
+    for k, y in enumerate((440, 500, 560, 620)):
+        for x in range(80 + 70 * (k % 3), w, 240):
+            c.line([(x, y), (x, min(h, y + 60))], art.WOOD_DARK, width=2)
+
+
+def shower_door(c, w, h):
+    c.rect(3, 3, w - 6, h - 6, "#eef7fb", art.BLUE_DARK, r=6)
+    c.rect(16, 16, w - 32, h * 0.58, "#b6d7e8", art.BLUE_DARK, r=8)
+    # The shower behind the frosted glass, so the door says what is behind it.
+    with c.at(w * 0.62, 44):
+        c.line([(0, 0), (0, 20)], art.GREY_DARK, width=4)
+        c.ellipse(0, 24, 16, 7, art.GREY)
+    for k in range(9):
+        x = w * 0.62 + (k % 3 - 1) * 10 + (k // 3) * 2
+        y = 42 + 12 + (k // 3) * 22 + (k % 2) * 6
+        c.ellipse(x - 2, y + 6, 2.5, 5, "#4a90d9c0", "none", shade=False)
+    c.line([(26, h * 0.5), (w * 0.36, h * 0.5 - 40)], "#ffffffb0", width=5)
+    c.rect(22, h * 0.68, w - 44, h * 0.26, "#dcebf2", "#9ab9cc", r=6, width=2, shade=False)
+    c.rect(w - 30, h * 0.55, 10, 34, art.GREY, r=5)
+
+
+def shelf(c, w, h):
+    c.rect(1, 1, w - 2, h - 2, art.WOOD, r=4, width=2)
+
+
+def desk(c, w, h):
+    top = 14
+    for x in (10, w - 32):
+        c.rect(x, top, 22, h - top - 2, art.WOOD, r=4)
+    c.rect(w * 0.48, top + 10, w * 0.48, 70, art.WOOD, r=6)
+    c.circle(w * 0.72, top + 45, 6, art.YELLOW, art.YELLOW_DARK, width=2)
+    c.rect(2, 2, w - 4, top + 10, lighter(art.WOOD, 0.1), r=6)
+
+
+def bed(c, w, h, torn):
+    # Frame, headboard on the right, pillow, then the cover over the mattress.
+    c.rect(202, 4, 32, 152, art.WOOD, r=10)
+    c.rect(6, 138, 14, 20, art.WOOD_DARK, r=3)
+    c.rect(4, 96, 210, 48, art.WOOD, r=8)
+    c.rect(138, 32, 64, 40, art.WHITE, art.GREY, r=14)
+    c.rect(4, 62, 206, 70, art.PINK, r=16)
+    for x in range(30, 200, 44):
+        c.rect(x, 74, 24, 24, lighter(art.PINK, 0.35), "none", r=6, shade=False)
+    c.line([(8, 118), (206, 118)], art.PINK_DARK, width=2)
+    if torn:
+        c.poly([(40, 92), (66, 82), (82, 96), (104, 80), (126, 94), (106, 104), (84, 110), (62, 100)], INK, "none",
+               round=2, shade=False)
+        for x, y in ((58, 92), (86, 98), (108, 90)):
+            c.circle(x, y, 5, art.WHITE, art.GREY, width=1.5, shade=False)
+    else:
+        for x in range(44, 124, 10):
+            c.line([(x, 86), (x + 6, 98)], art.RED, width=2)
+
+
+# The mirror's three pieces: (points, picture size, where its middle lands in the frame, mark).
+MIRROR_SHARDS = [
+    ([(8, 6), (124, 10), (96, 56), (40, 74)], (130, 80), (80, 90), 0),
+    ([(10, 40), (60, 6), (112, 14), (112, 92), (30, 86)], (130, 100), (190, 190), 1),
+    ([(6, 8), (64, 28), (124, 6), (112, 62), (14, 62)], (130, 70), (90, 290), 2),
+]
+
+
+def _shard(c, pts, k, ox=0.0, oy=0.0, gap=False):
+    fill, dark, shape = art.MARKS[k]
+    moved = [(x + ox, y + oy) for x, y in pts]
+    cx = sum(x for x, _ in moved) / len(moved)
+    cy = sum(y for _, y in moved) / len(moved)
+    if gap:
+        c.poly(moved, "#6d7f8a", "none", round=3, shade=False)
+        c.ctx.set_dash([10, 7])
+        c.poly(moved, "none", fill, round=3, width=4, shade=False)
+        c.ctx.set_dash([])
+        c.ctx.push_group()
+        c.mark(shape, cx, cy, 14, fill, dark)
+        c.ctx.pop_group_to_source()
+        c.ctx.paint_with_alpha(0.5)
+    else:
+        c.poly(moved, drawing.mix(props.GLASS, fill, 0.4), dark, round=3, width=3)
+        c.line([(moved[0][0] + 10, moved[0][1] + 8), (cx, cy - 4)], "#ffffffc0", width=3)
+        c.mark(shape, cx, cy + 2, 12, fill, dark)
+
+
+def mirror_shard(c, w, h, k):
+    _shard(c, MIRROR_SHARDS[k][0], MIRROR_SHARDS[k][3])
+
+
+def big_mirror(c, w, h, broken):
+    c.rect(2, 2, w - 4, h - 4, art.WOOD, r=50, width=5)
+    c.rect(20, 20, w - 40, h - 40, props.GLASS, art.GREY_DARK, r=40, width=3)
+    c.line([(60, h - 70), (w - 70, 80)], "#ffffffd0", width=8)
+    c.line([(90, h - 50), (w - 50, 120)], "#ffffff90", width=4)
+    if broken:
+        for pts, (pw, ph), (mx, my), k in MIRROR_SHARDS:
+            _shard(c, pts, k, mx - pw / 2, my - ph / 2, gap=True)
+
+
+def mirror_crack(c, w, h):
+    # The crack sprite lies over the frame 20 in from its corner.
+    for pts in (((20, 120), (60, 150), (40, 200)), ((200, 110), (170, 80), (210, 40)), ((120, 225), (150, 240)),
+                ((100, 110), (120, 130))):
+        c.line(list(pts), INK, width=3)
+
+
+def small_mirror(c, w, h, broken):
+    props._fit(c, big_mirror, 260, 360, (broken,), (0, 0, w, h))
+    if broken:
+        c.line([(18, 30), (40, 60), (30, 80), (56, 110)], INK, width=2)
+
+
+# The vase's three pieces: (points, picture size, where its corner lies on the vase, mark).
+VASE = [(48, 4), (112, 4), (104, 16), (102, 58), (140, 96), (154, 140), (140, 186), (118, 216), (42, 216), (20, 186),
+        (6, 140), (20, 96), (58, 58), (56, 16)]
+VASE_SHARDS = [
+    ([(3, 9), (67, 9), (59, 21), (57, 65), (13, 65), (11, 21)], (70, 70), (45, -5), 3),
+    ([(20, 6), (56, 10), (50, 58), (6, 54), (8, 34)], (60, 60), (0, 90), 0),
+    ([(4, 8), (40, 6), (52, 36), (54, 56), (10, 54)], (60, 60), (100, 90), 2),
+]
+
+
+def _vase_piece(c, pts, k, ox=0.0, oy=0.0, gap=False):
+    fill, dark, shape = art.MARKS[k]
+    moved = [(x + ox, y + oy) for x, y in pts]
+    cx = sum(x for x, _ in moved) / len(moved)
+    cy = sum(y for _, y in moved) / len(moved)
+    if gap:
+        ctx = c.ctx
+        import cairo
+        ctx.save()
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        c.poly(moved, "#000000", "none", round=2, shade=False)
+        ctx.restore()
+        c.poly(moved, "#ffffff50", "none", round=2, shade=False)
+        ctx.set_dash([8, 6])
+        c.poly(moved, "none", fill, round=2, width=3, shade=False)
+        ctx.set_dash([])
+        ctx.push_group()
+        c.mark(shape, cx, cy, 10, fill, dark)
+        ctx.pop_group_to_source()
+        ctx.paint_with_alpha(0.5)
+    else:
+        c.poly(moved, fill, dark, round=2, width=3)
+        c.mark(shape, cx, cy, 9, art.WHITE, dark)
+
+
+def vase_shard(c, w, h, k):
+    _vase_piece(c, VASE_SHARDS[k][0], VASE_SHARDS[k][3])
+
+
+def big_vase(c, w, h, broken):
+    c.poly(VASE, art.BLUE, round=10, width=4, gloss=True)
+    c.line([(18, 170), (142, 170)], art.WHITE, width=5)
+    for x in range(40, 130, 22):
+        c.circle(x, 190, 4, art.YELLOW, "none", shade=False)
+    for pts, _, (ox, oy), k in VASE_SHARDS:
+        _vase_piece(c, pts, k, ox, oy, gap=broken)
+    if broken:
+        c.line([(70, 160), (84, 178), (76, 196)], art.BLUE_DARK, width=2.5)
+
+
+def small_vase(c, w, h, broken):
+    props._fit(c, big_vase, 160, 220, (broken,), (0, 0, w, h))
+
+
+def shower_room(c, w, h):
+    c.band(0, 0, w, h, "#e4f2f7")
+    for y in range(0, 520, 64):
+        c.line([(0, y), (w, y)], "#b6d7e8", width=2)
+    for x in range(0, w, 64):
+        c.line([(x, 0), (x, 520)], "#b6d7e8", width=2)
+    c.band(0, 520, w, 120, "#c8e2ee")
+    c.band(0, 520, w, 6, "#9ab9cc")
+    # The shower on its rail, over the glass.
+    c.rect(880, 60, 14, 300, art.GREY, r=7)
+    c.curve((887, 90), (860, 40), (820, 40), (800, 70), art.GREY_DARK, width=8)
+    c.ellipse(800, 80, 34, 12, art.GREY)
+
+
+def shower_glass(c, w, h):
+    c.rect(4, 4, w - 8, h - 8, "#cfeefc90", art.GREY_DARK, r=10, width=7, shade=False)
+    c.rect(w - 40, h / 2 - 40, 12, 80, art.GREY, r=6)
+    c.line([(40, 60), (100, 18)], "#ffffffd0", width=5)
+    c.line([(40, 110), (160, 26)], "#ffffffa0", width=4)
+
+
+def shine(c, w, h):
+    c.line([(30, h - 30), (w - 40, 30)], "#ffffffe0", width=7)
+    c.line([(70, h - 20), (w - 20, 70)], "#ffffffb0", width=4)
+    for x, y, r in ((60, 60, 16), (w - 50, h - 70, 20), (w / 2, h / 2, 12), (w - 70, 40, 10)):
+        props._sparkle(c, x, y, r, art.WHITE)
+        props._sparkle(c, x, y, r * 0.5, art.YELLOW)
+
+
+def plain_room(c, w, h, floor):
+    c.band(0, 0, w, h, WALL)
+    for x in range(0, w, 48):
+        c.band(x, 0, 20, floor or h, WALL_STRIPE)
+    if floor:
+        c.vband(0, floor, w, h - floor, lighter(FLOOR, 0.12), FLOOR)
+        c.band(0, floor, w, 5, art.WOOD_DARK)
+
+
+def vase_room(c, w, h):
+    plain_room(c, w, h, 0)
+    c.rect(200, 500, 560, 60, art.WOOD, r=8, width=4)
+    c.rect(230, 560, 30, 80, art.WOOD_DARK, r=4)
+    c.rect(700, 560, 30, 80, art.WOOD_DARK, r=4)
+
+
+def cover(c, w, h, mended=False):
+    c.rect(4, 4, w - 8, h - 8, art.PINK, r=30, width=5)
+    for row in range(3):
+        for col in range(6):
+            if (row + col) % 2 == 0:
+                c.rect(40 + col * 88, 34 + row * 82, 72, 66, lighter(art.PINK, 0.35), "none", r=12, shade=False)
+    c.rect(30, 30, w - 60, h - 60, "none", art.WHITE, r=20, width=3, shade=False)
+    c.ctx.set_dash([])
+
+
+def tear(c, w, h):
+    pts = [(0, 20), (30, 8), (60, 28), (90, 6), (120, 26), (150, 8), (180, 28), (220, 18), (180, 22), (150, 14),
+           (120, 34), (90, 12), (60, 36), (30, 14)]
+    c.poly(pts, INK, "none", round=1, shade=False)
+    for x, y in ((40, 20), (92, 16), (136, 22), (176, 22)):
+        c.circle(x, y, 5, art.WHITE, art.GREY, width=1.5, shade=False)
+
+
+def stitches(c, w, h):
+    for x in range(4, 210, 22):
+        c.line([(x, 8), (x + 14, 32)], art.RED_DARK, width=6)
+        c.line([(x, 8), (x + 14, 32)], art.RED, width=3.5)
+
+
+def window_picture(c, w, h):
+    c.rect(3, 3, w - 6, h - 6, art.WOOD, r=8, width=4)
+    c.vband(14, 14, w - 28, h - 28, "#8fd0ff", art.SKY)
+    c.circle(w * 0.28, 44, 16, art.YELLOW, art.YELLOW_DARK, width=2)
+    props._blob(c, [(120, 44, 12), (134, 38, 14), (148, 46, 10)], art.WHITE, "#b6d7e8", width=2, shade=False)
+    c.band(14, h - 44, w - 28, 30, "#7cc47f")
+    c.line([(w / 2, 14), (w / 2, h - 14)], art.WOOD_DARK, width=6)
+    c.line([(14, h / 2), (w - 14, h / 2)], art.WOOD_DARK, width=6)
+    c.rect(8, h - 12, w - 16, 9, art.WOOD, r=3, width=2)
+
+
+def curtain_rod(c, w, h):
+    c.rect(6, 3, w - 12, h - 6, art.WOOD_DARK, art.INK, r=3, width=2)
+    c.circle(6, h / 2, 5, art.YELLOW, art.YELLOW_DARK, width=1.5)
+    c.circle(w - 6, h / 2, 5, art.YELLOW, art.YELLOW_DARK, width=1.5)
+
+
+def curtain_picture(c, w, h):
+    c.poly([(3, 3), (w - 4, 3), (w - 14, h - 4), (14, h - 4)], art.PINK, round=4)
+    for x in (20, 35, 50):
+        c.line([(x, 8), (x + (x - 35) * 0.3, h - 10)], drawing.darker(art.PINK, 0.18), width=3)
+    for k in range(5):
+        c.circle(12 + k * 12, 6, 3.5, art.PINK_DARK, "none", shade=False)
+    c.rect(8, h * 0.55, w - 16, 10, art.YELLOW, r=5, width=2)
+
+
 def curtains_file():
     """A window with a curtain each side, swaying in a breeze."""
-    window = art.drawing("level3/room/window.png", 180, 170, [
-        (art.SKY, art.WOOD_DARK, 6, "rectangle 3,3 176,166"),
-        ("none", art.WOOD_DARK, 4, "line 90,3 90,166"), ("none", art.WOOD_DARK, 4, "line 3,85 176,85"),
-        (art.WHITE, None, 0, "ellipse 130,40 24,10 0,360")])
-    rod = art.box("level3/room/curtain_rod.png", 250, 12, "", fill=art.WOOD_DARK, border=art.INK, shape="rect", bw=2)
-    curtain = art.drawing("level3/room/curtain.png", 70, 190, [
-        (art.PINK, art.PINK_DARK, 3, "polygon 3,3 66,3 56,186 14,186"),
-        ("none", art.PINK_DARK, 2, "line 24,8 22,180"), ("none", art.PINK_DARK, 2, "line 44,8 46,180")])
+    window = props.pic("level3/room/window.png", 180, 170, window_picture)
+    rod = props.pic("level3/room/curtain_rod.png", 250, 12, curtain_rod)
+    curtain = props.pic("level3/room/curtain.png", 70, 190, curtain_picture)
     root = node("", size=(250, 230), anchor=(0.5, 0.5), children=[
         sprite("window", window, (125, 100)),
         sprite("rod", rod, (125, 214)),

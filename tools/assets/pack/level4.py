@@ -9,7 +9,9 @@ visibility, the aquarium's "dust", the progress bar, the picker, the carried pic
 the hint pointers and the decoration pictures. Tools the code flies home ride in holders, or
 keep one tracked position through their whole stage, so an attention loop never moves them."""
 
-from . import art, room
+import math
+
+from . import art, drawing, props, room
 from .layout import Layout, Timeline, nested, node, particles, sprite
 from .particles import emitter, textures
 
@@ -56,84 +58,75 @@ class Level4(room.Room):
 
     def draw(self):
         p = self.pics
-        box = art.box
-        p["garden"] = art.drawing("level4/garden/garden.png", 960, 640, [
-            (art.SKY, None, 0, "rectangle 0,0 959,639"),
-            ("#d9b98c", art.WOOD_DARK, 3, "rectangle 0,150 959,290"),
-            ("none", art.WOOD_DARK, 2, "line 0,190 959,190"),
-            ("none", art.WOOD_DARK, 2, "line 0,250 959,250"),
-            (art.GREEN, None, 0, "rectangle 0,290 959,639"),
-            ("#4fa35e", None, 0, "rectangle 0,560 959,639"),
-        ])
-        p["table"] = box("level4/garden/table.png", 220, 110, "garden\ntable", fill=art.WOOD, border=art.WOOD_DARK,
-                         shape="rect", text=art.WOOD_DARK, pad=0.3)
-        p["bed"] = box("level4/garden/bed.png", 360, 80, "", fill="#7a5234", border="#4a2f1a", shape="rect")
-        p["hole"] = box("level4/garden/hole.png", 70, 40, "", fill="#3a2412", border="#20140a", shape="ellipse")
-        p["seeds"] = art.drawing("level4/garden/seeds.png", 40, 20, [
-            ("#e8d08a", None, 0, f"circle {x},10 {x + 3},10") for x in (8, 20, 32)])
-        p["sprout"] = box("level4/garden/sprout.png", 40, 50, "", fill=art.GREEN, border=art.GREEN_DARK, shape="ellipse")
-        p["flower"] = art.drawing("level4/garden/flower.png", 60, 90, [
-            ("none", art.GREEN_DARK, 5, "line 30,89 30,40"),
-            (art.PINK, art.PINK_DARK, 3, "circle 30,28 30,6"),
-            (art.YELLOW, None, 0, "circle 30,28 30,20")])
+        pic = props.pic
+        p["garden"] = pic("level4/garden/garden.png", 960, 640, paint_garden)
+        p["table"] = pic("level4/garden/table.png", 220, 110, garden_table)
+        p["bed"] = pic("level4/garden/bed.png", 360, 80, flower_bed)
+        p["hole"] = pic("level4/garden/hole.png", 70, 40, hole)
+        p["seeds"] = pic("level4/garden/seeds.png", 40, 20, seeds)
+        p["sprout"] = pic("level4/garden/sprout.png", 40, 50, sprout)
+        p["flower"] = pic("level4/garden/flower.png", 60, 90, flower)
         for n, (w, h) in (("dummyCutter1", (130, 110)), ("dummyCutter2", (120, 110))):
-            p[n] = box(f"level4/garden/{n}_wild.png", w, h, "overgrown\nbush", fill="#3f8f4c", border=art.GREEN_DARK,
-                       shape="ellipse", pad=0.22)
-            p[n + "_trim"] = box(f"level4/garden/{n}_trim.png", w, h, "bush", fill=art.GREEN, border=art.GREEN_DARK,
-                                 shape="round", pad=0.3)
+            p[n] = pic(f"level4/garden/{n}_wild.png", w, h, bush, True)
+            p[n + "_trim"] = pic(f"level4/garden/{n}_trim.png", w, h, bush, False)
         # Dirt.
-        room.dirt_pictures(p, "level4", "dusty path", "puddle", "muddy", water_size=(130, 50))
+        p["dust"] = pic("level4/dirt/dust.png", 170, 70, props.dust_pile)
+        p["water"] = pic("level4/dirt/water.png", 130, 50, props.puddle)
+        p["spider"] = room.spider("level4/dirt/spider.png", 130, 120)
+        p["tableDirt"] = pic("level4/dirt/table.png", 170, 40, props.smudge, props.MUD)
         # The basket and the things for it.
-        p["basket"] = box("level4/basket.png", 170, 110, "basket", fill="#d9a45b", border=art.WOOD_DARK)
-        p["basketPart"] = box("level4/basket_rim.png", 170, 24, "", fill="#b9843b", border=art.WOOD_DARK, shape="rect")
-        p["item1"] = box("level4/items/ball.png", 60, 60, "ball", fill=art.RED, border=art.RED_DARK, shape="ellipse")
-        p["item2"] = box("level4/items/bucket.png", 70, 70, "bucket", fill=art.BLUE, border=art.BLUE_DARK)
-        p["item3"] = box("level4/items/kite.png", 80, 60, "kite", fill=art.PURPLE, border=art.PURPLE_DARK)
-        p["item4"] = box("level4/items/spade.png", 70, 50, "toy\nspade", fill=art.YELLOW, border=art.YELLOW_DARK,
-                         text=art.INK)
+        p["basket"] = pic("level4/basket.png", 170, 110, props.basket)
+        p["basketPart"] = pic("level4/basket_rim.png", 170, 24, props.basket_front, "#b9843b")
+        p["item1"] = pic("level4/items/ball.png", 60, 60, props.ball)
+        p["item2"] = pic("level4/items/bucket.png", 70, 70, props.bucket)
+        p["item3"] = pic("level4/items/kite.png", 80, 60, props.kite)
+        p["item4"] = pic("level4/items/spade.png", 70, 50, props.toy_spade)
         # Tools.
-        p["brushDust"] = box("level4/tools/broom.png", 120, 60, "broom", fill=art.YELLOW, border=art.YELLOW_DARK,
-                             text=art.INK)
-        p["wiper"] = box("level4/tools/mop.png", 80, 140, "mop", fill=art.BLUE, border=art.BLUE_DARK)
-        p["brushSpider"] = box("level4/tools/duster.png", 60, 160, "duster", fill=art.PINK, border=art.PINK_DARK)
-        p["towel"] = box("level4/tools/cloth.png", 100, 70, "cloth", fill=art.GREEN, border=art.GREEN_DARK)
-        p["cutter"] = box("level4/tools/shears.png", 100, 60, "shears", fill=art.GREY, border=art.GREY_DARK)
-        p["digger"] = box("level4/tools/shovel.png", 70, 150, "shovel\n(tap)", fill="#b07a4a", border=art.WOOD_DARK)
-        p["seed"] = box("level4/tools/seeds.png", 80, 90, "seeds", fill=SEED_FILL, border=SEED_EDGE)
-        p["shower"] = box("level4/tools/watering_can.png", 110, 90, "watering\ncan", fill=art.BLUE,
-                          border=art.BLUE_DARK)
+        p["brushDust"] = pic("level4/tools/broom.png", 120, 60, props.broom)
+        p["wiper"] = pic("level4/tools/mop.png", 80, 140, props.mop)
+        p["brushSpider"] = pic("level4/tools/duster.png", 60, 160, props.feather_duster)
+        p["towel"] = pic("level4/tools/cloth.png", 100, 70, props.towel)
+        p["cutter"] = pic("level4/tools/shears.png", 100, 60, props.shears)
+        p["digger"] = pic("level4/tools/shovel.png", 70, 150, props.shovel)
+        p["seed"] = pic("level4/tools/seeds.png", 80, 90, props.seed_bag, SEED_FILL)
+        p["shower"] = pic("level4/tools/watering_can.png", 110, 90, props.watering_can)
         # The aquarium view.
-        p["aquariumBg"] = art.drawing("level4/aquarium/room.png", 960, 640, [
-            (art.WALL, None, 0, "rectangle 0,0 959,639"), (art.WOOD, art.WOOD_DARK, 4, "rectangle 200,480 760,540")])
-        p["tank"] = box("level4/aquarium/tank.png", 420, 280, "", fill="#e6f6ff", border=art.BLUE_DARK, shape="rect",
-                        bw=6)
-        p["tankWater"] = box("level4/aquarium/water.png", 404, 250, "", fill="#7fc4efb0", border="#3b7fb0",
-                             shape="rect", bw=2)
-        p["tankDirt"] = box("level4/aquarium/dirt.png", 404, 250, "dirty glass", fill="#6f7a4ac8", border="#4a5230",
-                            shape="rect", pad=0.3)
-        p["leaf"] = box("level4/aquarium/leaf.png", 60, 34, "leaf", fill="#a6d64a", border="#3f5a12", shape="ellipse",
-                        text=art.INK)
-        p["net"] = box("level4/tools/net.png", 80, 150, "net\n(tap)", fill=art.WHITE, border=art.GREY_DARK,
-                       text=art.INK)
-        p["sponge"] = box("level4/tools/sponge.png", 90, 60, "sponge", fill=art.YELLOW, border=art.YELLOW_DARK,
-                          text=art.INK)
-        p["pipe"] = box("level4/tools/pipe.png", 140, 60, "pipe (tap)", fill=art.GREY, border=art.GREY_DARK)
-        p["pot"] = box("level4/tools/pot.png", 120, 100, "", fill="#d8ecf8", border=art.BLUE_DARK)
-        p["potTarget"] = art.dashed("level4/aquarium/pot_here.png", 200, 100, "pour here")
-        p["spongeTarget"] = art.dashed("level4/aquarium/scrub_here.png", 200, 140, "")
-        room.decoration_pictures(p, "level4", ["bench", "bird house", "gnome", "fountain"],
-                                 [(200, 90), (110, 120), (80, 110), (130, 120)])
-        p["barFrame"] = box("level4/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
-        p["barFill"] = box("level4/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
+        p["aquariumBg"] = pic("level4/aquarium/room.png", 960, 640, aquarium_room)
+        p["tank"] = pic("level4/aquarium/tank.png", 420, 280, tank)
+        p["tankWater"] = pic("level4/aquarium/water.png", 404, 250, tank_water)
+        p["tankDirt"] = pic("level4/aquarium/dirt.png", 404, 250, props.grime, "#6f7a4a")
+        p["leaf"] = pic("level4/aquarium/leaf.png", 60, 34, props.leaf)
+        p["net"] = pic("level4/tools/net.png", 80, 150, props.net)
+        p["sponge"] = pic("level4/tools/sponge.png", 90, 60, props.sponge)
+        p["pipe"] = pic("level4/tools/pipe.png", 140, 60, props.pipe)
+        p["pot"] = pic("level4/tools/pot.png", 120, 100, props.fish_bowl)
+        p["potTarget"] = props.spot("level4/aquarium/pot_here.png", 200, 100, art.BLUE_DARK)
+        p["spongeTarget"] = props.spot("level4/aquarium/scrub_here.png", 200, 140, art.BLUE_DARK)
+        # The decoration screen: a bench, a bird house, a gnome and a fountain.
+        kinds = [(props.bench, (200, 90)), (props.bird_house, (110, 120)), (props.gnome, (80, 110)),
+                 (props.fountain, (130, 120))]
+        for k, (fn, (w, h)) in enumerate(kinds):
+            for n in range(1, 7):
+                fill = room.DECO_FILLS[n - 1]
+                p[f"deco{k}_{n}"] = pic(f"level4/item_{k}/{n}.png", w, h, fn, fill)
+                p[f"small{k}_{n}"] = props.thumb(f"level4/item_{k}/small/{n}.png", 90, fn, w, h, fill)
+            p[f"btn{k}"] = props.icon(f"level4/deco/button{k + 1}.png", 110, 80, fn, w, h, room.DECO_FILLS[k],
+                                      fill=art.YELLOW)
+        p["rects"] = [props.ghost_spot(f"level4/deco/spot{k + 1}.png", w + 20, h + 20, fn, w, h, art.GREY_DARK)
+                      for k, (fn, (w, h)) in enumerate(kinds)]
+        p["gridBg"] = pic("level4/deco/picker.png", 156, 460, props.panel, "#ffffffc0")
+        p["up"] = pic("level4/deco/up.png", 90, 46, props.arrow_button, -90)
+        p["down"] = pic("level4/deco/down.png", 90, 40, props.arrow_button, 90)
+        p["tick"] = pic("level4/deco/tick.png", 100, 80, props.tick_button)
+        p["barFrame"] = pic("level4/bar_frame.png", 320, 40, props.bar, art.WHITE)
+        p["barFill"] = pic("level4/bar_fill.png", 300, 24, props.bar, art.GREEN)
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
         p["glow"] = art.glow("level4/glow.png")
         # The hole the seed bag or the watering can goes to next wears a ring of its colour, so
         # the child sees which hole it wants before the hand shows it.
         for what, colour in (("seed", SEED_FILL), ("shower", art.BLUE)):
-            p[what + "Mark"] = art.drawing(f"level4/garden/{what}_ring.png", 96, 66, [
-                ("none", colour, 7, "ellipse 48,33 42,27 0,360")])
-        p["aquariumTitle"] = box("level4/aquarium/title.png", 420, 56, "Clean the aquarium", fill=art.WHITE,
-                                 border=art.BLUE_DARK, text=art.BLUE_DARK)
+            p[what + "Mark"] = pic(f"level4/garden/{what}_ring.png", 96, 66, ring, colour)
+        p["aquariumTitle"] = pic("level4/aquarium/title.png", 420, 56, props.banner, "Clean the aquarium")
 
     # ------------------------------------------------------------------ the tree
 
@@ -354,11 +347,144 @@ class Level4(room.Room):
         t.pos("char").hold(go[1])
 
 
-def fish_file(n, fill, edge, reach):
-    body = art.drawing(f"level4/aquarium/fish{n}.png", 80, 50, [
-        (fill, edge, 3, "ellipse 34,25 30,20 0,360"),
-        (fill, edge, 3, "polygon 60,25 79,8 79,42"),
-        (art.INK, None, 0, "circle 20,20 20,16")])
+# ---------------------------------------------------------------------- the garden's pictures
+
+
+def paint_garden(c, w, h):
+    c.vband(0, 0, w, 170, "#8fd0ff", art.SKY)
+    c.circle(880, 60, 34, art.YELLOW, art.YELLOW_DARK, width=3)
+    for x, y in ((160, 60), (520, 44)):
+        props._blob(c, [(x, y, 20), (x + 26, y - 8, 26), (x + 54, y, 18)], art.WHITE, "#b6d7e8", width=2,
+                    shade=False)
+    # The fence, plank by plank, then the lawn.
+    c.band(0, 184, w, 12, "#c09262")
+    c.band(0, 246, w, 12, "#c09262")
+    for x in range(6, w, 40):
+        c.poly([(x, 164), (x + 15, 150), (x + 30, 164), (x + 30, 292), (x, 292)], "#e3c79c", "#a67c4e", round=2,
+               width=2, shade=False)
+    c.vband(0, 290, w, 350, "#6cc07a", art.GREEN)
+    c.band(0, 560, w, 80, "#4fa35e")
+    for k in range(60):
+        x, y = (k * 137) % w, 320 + (k * 53) % 230
+        c.line([(x, y), (x - 4, y - 10)], art.GREEN_DARK, width=2)
+        c.line([(x + 5, y), (x + 7, y - 9)], art.GREEN_DARK, width=2)
+
+
+def garden_table(c, w, h):
+    for x in (30, w - 46):
+        c.rect(x, 24, 16, h - 26, art.WOOD_DARK, r=4)
+    c.rect(w / 2 - 8, 24, 16, h - 26, art.WOOD_DARK, r=4)
+    for k in range(4):
+        c.rect(4 + k * (w - 8) / 4, 4, (w - 8) / 4 - 2, 26, art.WOOD, r=5, width=2.5)
+    c.rect(16, 56, w - 32, 10, art.WOOD, r=4, width=2)
+
+
+def flower_bed(c, w, h):
+    c.rect(3, 3, w - 6, h - 6, "#b9a08a", "#6e5a48", r=20)
+    c.rect(14, 12, w - 28, h - 24, props.SOIL, props.SOIL_DARK, r=14, shade=False)
+    for k in range(26):
+        x, y = 24 + (k * 61) % (w - 48), 20 + (k * 17) % (h - 40)
+        c.circle(x, y, 2, props.SOIL_DARK, "none", shade=False)
+
+
+def hole(c, w, h):
+    c.ellipse(w / 2, h / 2 + 2, w / 2 - 3, h / 2 - 4, "#3a2412", "#20140a")
+    props._blob(c, [(10, h - 8, 7), (w - 10, h - 8, 7), (w / 2, h - 5, 6)], props.SOIL, props.SOIL_DARK, width=2)
+
+
+def seeds(c, w, h):
+    for x in (8, 20, 32):
+        c.ellipse(x, h / 2 + (x % 3), 5, 3.5, "#e8d08a", "#8a6a12", width=1.5)
+
+
+def sprout(c, w, h):
+    c.line([(w / 2, h - 2), (w / 2, h * 0.35)], art.GREEN_DARK, width=4)
+    for sgn in (-1, 1):
+        c.path(lambda x, s=sgn: (x.move_to(w / 2, h * 0.4), x.curve_to(w / 2 + s * w * 0.2, h * 0.05, w / 2 + s * w * 0.48,
+                                                                      h * 0.2, w / 2 + s * w * 0.46, h * 0.3),
+                                 x.curve_to(w / 2 + s * w * 0.36, h * 0.5, w / 2 + s * w * 0.1, h * 0.5, w / 2, h * 0.4)),
+               art.GREEN, width=2)
+
+
+def flower(c, w, h):
+    c.line([(w / 2, h - 2), (w / 2, h * 0.36)], art.GREEN_DARK, width=5)
+    for sgn, y in ((-1, 0.66), (1, 0.54)):
+        c.ellipse(w / 2 + sgn * w * 0.18, h * y, w * 0.16, h * 0.06, art.GREEN, width=2)
+    props._flower_head(c, w / 2, h * 0.3, w * 0.36, art.PINK)
+
+
+def bush(c, w, h, wild):
+    """Overgrown: shaggy, with twigs and leaves sticking out all round; trimmed: a neat dome."""
+    c.shadow(w / 2, h - 6, w * 0.42, 6)
+    if wild:
+        cx, cy = w / 2, h * 0.56
+        for k in range(14):
+            a = math.radians(190 + k * 160 / 13)
+            r0, r1 = h * 0.3, h * (0.5 if k % 2 else 0.44)
+            x0, y0 = cx + r0 * math.cos(a) * w / h, cy + r0 * math.sin(a)
+            x1, y1 = cx + r1 * math.cos(a) * w / h * 0.95, cy + r1 * math.sin(a)
+            x1, y1 = min(w - 6, max(6, x1)), max(6, y1)
+            c.line([(x0, y0), (x1, y1)], art.WOOD_DARK, width=2.5)
+            c.ellipse(x1, y1, 6, 4, "#58a05c", art.GREEN_DARK, width=1.5)
+        parts = [(w * 0.22, h * 0.62, h * 0.24), (w * 0.38, h * 0.44, h * 0.27), (w * 0.6, h * 0.42, h * 0.28),
+                 (w * 0.79, h * 0.6, h * 0.23), (w * 0.5, h * 0.66, h * 0.26), (w * 0.3, h * 0.3, h * 0.13),
+                 (w * 0.7, h * 0.28, h * 0.14), (w * 0.5, h * 0.26, h * 0.12), (w * 0.12, h * 0.5, h * 0.12),
+                 (w * 0.88, h * 0.46, h * 0.12)]
+        props._blob(c, parts, "#3f8f4c", art.GREEN_DARK)
+        for x, y in ((0.3, 0.5), (0.5, 0.38), (0.66, 0.56), (0.46, 0.7), (0.2, 0.66), (0.78, 0.7)):
+            c.line([(w * x - 5, h * y + 3), (w * x, h * y - 4), (w * x + 5, h * y + 3)], art.GREEN_DARK, width=2)
+    else:
+        parts = [(w * 0.5, h * 0.52, h * 0.38), (w * 0.3, h * 0.62, h * 0.26), (w * 0.7, h * 0.62, h * 0.26)]
+        props._blob(c, parts, art.GREEN, art.GREEN_DARK)
+        for x, y in ((0.34, 0.5), (0.56, 0.36), (0.66, 0.6)):
+            c.arc(w * x, h * y, 6, 200, 340, art.GREEN_DARK, width=2)
+
+
+def aquarium_room(c, w, h):
+    c.band(0, 0, w, h, art.WALL)
+    for x in range(0, w, 60):
+        c.band(x, 0, 26, 480, "#f0d2ae")
+    c.rect(200, 480, 560, 60, art.WOOD, r=8, width=4)
+    c.rect(220, 540, 520, 100, art.WOOD_DARK, r=6, width=3)
+    for x in (360, 600):
+        c.circle(x, 590, 7, art.YELLOW, art.YELLOW_DARK, width=2)
+
+
+def tank(c, w, h):
+    c.rect(3, 3, w - 6, h - 6, "#e6f6ff", art.BLUE_DARK, r=10, width=6, shade=False)
+    # Sand, stones and weed at the bottom, behind the water the pipe fills.
+    c.rect(10, h - 48, w - 20, 38, "#f2dc9b", "#c8a25a", r=8, width=2, shade=False)
+    for x, r, col in ((80, 14, art.GREY), (110, 10, "#b7a6c9"), (320, 16, art.GREY), (350, 9, art.PINK)):
+        c.ellipse(x, h - 40, r, r * 0.7, col)
+    for x in (40, 180, 260, 380):
+        c.curve((x, h - 40), (x - 14, h - 90), (x + 14, h - 120), (x, h - 160), art.GREEN_DARK, width=6)
+        c.curve((x, h - 40), (x - 14, h - 90), (x + 14, h - 120), (x, h - 160), art.GREEN, width=3)
+    c.rect(0, 0, w, 14, art.BLUE_DARK, r=4, shade=False)
+
+
+def tank_water(c, w, h):
+    c.rect(2, 2, w - 4, h - 4, "#7fc4efb0", "#3b7fb0", r=4, width=2, shade=False)
+    for x, y in ((60, 40), (300, 80), (200, 140), (360, 30)):
+        c.circle(x, y, 5, "#ffffff90", "none", shade=False)
+        c.circle(x + 8, y + 16, 3, "#ffffff70", "none", shade=False)
+
+
+def ring(c, w, h, colour):
+    c.ellipse(w / 2, h / 2, w / 2 - 6, h / 2 - 6, "none", colour, width=7, shade=False)
+
+
+def fish_body(c, w, h, fill):
+    c.poly([(w * 0.74, h * 0.5), (w * 0.98, h * 0.14), (w * 0.98, h * 0.86)], fill, round=4, width=2.5)
+    c.poly([(w * 0.38, h * 0.16), (w * 0.5, h * 0.02), (w * 0.62, h * 0.2)], fill, round=3, width=2)
+    c.ellipse(w * 0.42, h * 0.5, w * 0.38, h * 0.38, fill, width=2.5, gloss=True)
+    c.arc(w * 0.56, h * 0.5, h * 0.3, 120, 240, drawing.darker(fill, 0.25), width=2)
+    c.circle(w * 0.22, h * 0.42, h * 0.11, art.WHITE, art.INK, width=1.5, shade=False)
+    c.circle(w * 0.2, h * 0.42, h * 0.05, art.INK, "none", shade=False)
+    c.arc(w * 0.12, h * 0.6, h * 0.08, 300, 420, art.INK, width=1.5)
+
+
+def fish_file(n, fill, reach):
+    body = props.pic(f"level4/aquarium/fish{n}.png", 80, 50, fish_body, fill)
     root = node("", size=(80, 50), anchor=(0.5, 0.5), children=[sprite("body", body, (40, 25))])
     t = Timeline()
     t.anim("fishMove1", 0, 239)
@@ -371,4 +497,4 @@ def fish_file(n, fill, edge, reach):
 def layouts(contract):
     lv = Level4(contract)
     return [("scenes", Layout("level4.csb", lv.tree(), lv.timeline())), room.girl_file("level4_girl.csb", "red"),
-            fish_file(1, "#f39c3c", "#8a4a12", 50), fish_file(2, art.BLUE, art.BLUE_DARK, 70)]
+            fish_file(1, "#f39c3c", 50), fish_file(2, art.BLUE, 70)]
