@@ -554,9 +554,65 @@ TEST_P(Offer, AnItemWithATargetOfItsOwnSharesItsColourWithIt) {
     }
 }
 
+// Pieces of one family that click into different places tell themselves apart by colour and
+// outline, not by a word: a child who cannot read matches each to its gap by eye.
+class Pieces : public Offer {
+  protected:
+    // The share of pixels solid in one picture and not in the other, of those solid in either.
+    static double outlineDifference(const std::string& a, const std::string& b) {
+        int wa = 0, ha = 0, wb = 0, hb = 0, comp = 0;
+        auto& files = FileUtils::instance();
+        unsigned char* pa = stbi_load(files.fullPath(a).c_str(), &wa, &ha, &comp, 4);
+        unsigned char* pb = stbi_load(files.fullPath(b).c_str(), &wb, &hb, &comp, 4);
+        double share = 1.0;
+        if (pa && pb && wa == wb && ha == hb) {
+            int either = 0, one = 0;
+            for (int i = 0; i < wa * ha; ++i) {
+                const bool sa = pa[4 * i + 3] > 128, sb = pb[4 * i + 3] > 128;
+                either += sa || sb;
+                one += sa != sb;
+            }
+            share = either ? static_cast<double>(one) / either : 0.0;
+        }
+        stbi_image_free(pa);
+        stbi_image_free(pb);
+        return share;
+    }
+};
+
+TEST_P(Pieces, PiecesBoundForDifferentPlacesDifferInColourAndOutline) {
+    int pairs = 0;
+    for (const auto& f : data()["families"]) {
+        const std::string prefix = f["prefix"];
+        std::vector<std::pair<std::string, Vec2>> rest;  // each piece where its move leaves it
+        for (std::size_t i = 0; i < f["items"].size(); ++i) {
+            const std::string name = f["items"][i];
+            level_.show(prefix + "Move" + std::to_string(i + 1));
+            Node* n = node(name);
+            ASSERT_NE(n, nullptr) << name;
+            rest.emplace_back(name, n->getParent()->convertToWorldSpace(n->getPosition()));
+        }
+        for (std::size_t i = 0; i < rest.size(); ++i)
+            for (std::size_t k = i + 1; k < rest.size(); ++k) {
+                const auto& [a, at] = rest[i];
+                const auto& [b, bt] = rest[k];
+                if (a == b || (std::abs(at.x - bt.x) < 1.f && std::abs(at.y - bt.y) < 1.f))
+                    continue;
+                SCOPED_TRACE(a + " and " + b);
+                ++pairs;
+                const std::string ia = imageOf(node(a)), ib = imageOf(node(b));
+                EXPECT_NE(mainColour(ia), mainColour(ib));
+                EXPECT_GT(outlineDifference(ia, ib), 0.15) << ia << " and " << ib;
+            }
+    }
+    EXPECT_GT(pairs, 0) << "no pieces bound for different places";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level1", "level2", "level3", "level4"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
+
+INSTANTIATE_TEST_SUITE_P(Rooms, Pieces, ::testing::Values("level3"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
 INSTANTIATE_TEST_SUITE_P(Levels, Reach, ::testing::Values("level1", "level2", "level3", "level4"));
