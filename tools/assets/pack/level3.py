@@ -526,8 +526,18 @@ def big_vase(c, w, h, broken):
         c.line([(70, 160), (84, 178), (76, 196)], art.BLUE_DARK, width=2.5)
 
 
+def _vase_gaps(c, w, h):
+    for pts, _, (ox, oy), _ in VASE_SHARDS:
+        c.poly([(x + ox, y + oy) for x, y in pts], "#4b3f63", "none", round=2, shade=False)
+    c.line([(60, 60), (80, 80), (74, 110), (96, 140)], INK, width=6)
+
+
 def small_vase(c, w, h, broken):
+    """The vase as the room shows it: broken, its gaps dark and a crack down it, so it reads so
+    from across the room."""
     props._fit(c, big_vase, 160, 220, (broken,), (0, 0, w, h))
+    if broken:
+        props._fit(c, _vase_gaps, 160, 220, (), (0, 0, w, h))
 
 
 def shower_room(c, w, h):
