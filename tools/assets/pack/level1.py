@@ -7,7 +7,9 @@ away), the progress bar, "mixer" and "mixer1" visibility, the picker, the carrie
 the tick, the hint pointers and the decoration pictures. A held frame is the state of its
 stage with the held thing at home, so jumping there never disturbs the room."""
 
-from . import art, girl, room
+import math
+
+from . import art, decor, drawing, girl, room, things
 from .layout import Layout, Timeline, nested, node, particles, sprite
 
 SCREEN, OFF_LEFT, OFF_RIGHT = room.SCREEN, room.OFF_LEFT, room.OFF_RIGHT
@@ -22,158 +24,84 @@ class Level1(room.Room):
 
     def draw(self):
         p = self.pics
-        box = art.box
-        p["room"] = art.drawing("level1/room/room.png", 960, 640, [
-            (art.WALL, None, 0, "rectangle 0,0 959,440"),
-            ("#e8c9a2", None, 0, "rectangle 0,400 959,440"),
-            (art.WOOD, None, 0, "rectangle 0,440 959,639"),
-            ("none", art.WOOD_DARK, 2, "line 0,520 959,520"),
-            ("none", art.WOOD_DARK, 2, "line 0,590 959,590"),
-            (art.SKY, art.WOOD_DARK, 6, "rectangle 380,70 560,190"),
-            ("none", art.WOOD_DARK, 4, "line 470,70 470,190"),
-        ])
-        p["shelf"] = box("level1/room/shelf.png", 600, 16, "", fill=art.WOOD, border=art.WOOD_DARK, shape="rect", bw=2)
-        for state, label in (("broken", "stairs\n(broken)"), ("fixed", "stairs")):
-            p["stairs_" + state] = art.drawing(f"level1/room/stairs_{state}.png", 190, 400, [
-                (art.WOOD, art.WOOD_DARK, 3, "polygon 2,398 188,398 188,2 140,2 140,80 94,80 94,160 48,160 "
-                                             "48,240 2,240"),
-            ] + ([(art.INK, None, 0, "polygon 60,245 80,262 70,270 100,290 75,285")] if state == "broken" else []),
-                label=label, text=art.WOOD_DARK, pad=0.3)
-        p["table"] = box("level1/room/table.png", 240, 130, "table", fill=art.WOOD, border=art.WOOD_DARK, shape="rect",
-                         text=art.WOOD_DARK, pad=0.35)
-        p["chair_broken"] = box("level1/room/chair_broken.png", 110, 150, "chair\n(broken)", fill="#d8b48a",
-                                border=art.WOOD_DARK, text=art.WOOD_DARK, pad=0.2)
-        p["chair_fixed"] = box("level1/room/chair_fixed.png", 110, 150, "chair", fill=art.WOOD, border=art.WOOD_DARK,
-                               text=art.WOOD_DARK, pad=0.25)
-        p["vase_dry"] = box("level1/room/vase_dry.png", 70, 100, "dry\nplant", fill="#b88a5c", border=art.WOOD_DARK,
-                            text=art.WHITE)
-        p["vase_bloom"] = box("level1/room/vase_bloom.png", 70, 100, "plant", fill=art.GREEN, border=art.GREEN_DARK)
-        p["lamp_broken"] = box("level1/room/lamp_broken.png", 80, 140, "lamp\n(off)", fill=art.GREY,
-                               border=art.GREY_DARK)
-        p["lamp_lit"] = box("level1/room/lamp_lit.png", 80, 140, "lamp", fill=art.YELLOW, border=art.YELLOW_DARK,
-                            text=art.INK)
+        P = things.picture
+        p["room"] = P("level1/room/room.png", 960, 640, _room)
+        p["shelf"] = P("level1/room/shelf.png", 600, 16, lambda c: c.rect(1, 1, 598, 14, art.WOOD, r=4, width=2))
+        for state in ("broken", "fixed"):
+            p["stairs_" + state] = P(f"level1/room/stairs_{state}.png", 190, 400,
+                                     lambda c, b=state == "broken": _stairs(c, b))
+        p["table"] = P("level1/room/table.png", 240, 130, lambda c: things.table(c, 4, 4, 232, 122))
+        p["chair_broken"] = P("level1/room/chair_broken.png", 110, 150,
+                              lambda c: things.chair(c, 4, 4, 102, 142, seat=art.BLUE, broken=True))
+        p["chair_fixed"] = P("level1/room/chair_fixed.png", 110, 150,
+                             lambda c: things.chair(c, 4, 4, 102, 142, seat=art.BLUE))
+        p["vase_dry"] = P("level1/room/vase_dry.png", 70, 100, lambda c: things.plant(c, 2, 2, 66, 96, dry=True))
+        p["vase_bloom"] = P("level1/room/vase_bloom.png", 70, 100,
+                            lambda c: things.plant(c, 2, 2, 66, 96, flowers=True))
+        p["lamp_broken"] = P("level1/room/lamp_broken.png", 80, 140, lambda c: things.lamp(c, 3, 3, 74, 134))
+        p["lamp_lit"] = P("level1/room/lamp_lit.png", 80, 140, lambda c: things.lamp(c, 3, 3, 74, 134, lit=True))
         # Dirt.
-        p["dust"] = box("level1/dirt/dust.png", 170, 70, "dusty floor", fill="#8d8172", border="#5e5347",
-                        shape="ellipse", pad=0.18)
-        p["water"] = box("level1/dirt/water.png", 180, 60, "water", fill="#7fc4ef", border="#3b7fb0", shape="ellipse")
-        p["spider"] = room.spider("level1/dirt/spider.png", 130, 120)
-        p["tableDirt"] = box("level1/dirt/table.png", 170, 40, "dirty", fill="#8d8172", border="#5e5347",
-                             shape="ellipse")
+        room.dirt_pictures(p, "level1")
         # Things for the basket, the basket, the dust piles and their bins.
-        p["basket"] = box("level1/basket.png", 170, 110, "basket", fill="#d9a45b", border=art.WOOD_DARK)
-        p["item1"] = box("level1/items/ball.png", 60, 60, "ball", fill=art.RED, border=art.RED_DARK, shape="ellipse")
-        p["item2"] = box("level1/items/book.png", 80, 50, "book", fill=art.BLUE, border=art.BLUE_DARK, shape="rect")
-        p["item3"] = box("level1/items/teddy.png", 70, 80, "teddy", fill="#b07a4a", border=art.WOOD_DARK)
-        p["item4"] = box("level1/items/shoe.png", 80, 40, "shoe", fill=art.PURPLE, border=art.PURPLE_DARK)
+        p["basket"] = P("level1/basket.png", 170, 110, lambda c: things.basket(c, 3, 3, 164, 104))
+        p["item1"] = P("level1/items/ball.png", 60, 60, lambda c: things.ball(c, 1, 1, 58, 58))
+        p["item2"] = P("level1/items/book.png", 80, 50, lambda c: things.book(c, 3, 3, 74, 44))
+        p["item3"] = P("level1/items/teddy.png", 70, 80, lambda c: things.teddy(c, 1, 1, 68, 78))
+        p["item4"] = P("level1/items/shoe.png", 80, 40, lambda c: things.shoe(c, 2, 2, 76, 36))
         for k, (colour, edge, shape) in enumerate(art.MARKS, start=1):
-            p[f"pile{k}"] = art.drawing(f"level1/items/dustpile{k}.png", 90, 54, [
-                ("#6e6255", "#3f362c", 3, "ellipse 45,52 43,46 180,360"),
-                ("#8d8172", None, 0, "circle 22,40 26,40"), ("#8d8172", None, 0, "circle 66,44 70,44"),
-                art.mark(shape, 45, 33, 14, colour, art.WHITE)])
-            p[f"bin{k}"] = art.drawing(f"level1/items/bin{k}.png", 70, 60, [
-                (colour, edge, 3, "polygon 6,6 64,6 56,58 14,58"), (edge, None, 0, "rectangle 3,3 67,11"),
-                art.mark(shape, 35, 34, 15, art.WHITE, edge)])
+            p[f"pile{k}"] = P(f"level1/items/dustpile{k}.png", 90, 54, lambda c, m=(colour, shape): _pile(c, *m))
+            p[f"bin{k}"] = P(f"level1/items/bin{k}.png", 70, 60, lambda c, m=(colour, edge, shape): _bin(c, *m))
         # Cleaning tools.
-        p["brushDust"] = box("level1/tools/brush.png", 120, 60, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
-                             text=art.INK)
-        p["wiper"] = box("level1/tools/wiper.png", 80, 140, "wiper", fill=art.BLUE, border=art.BLUE_DARK)
-        p["brushSpider"] = box("level1/tools/duster.png", 60, 94, "duster", fill=art.PINK, border=art.PINK_DARK)
-        p["towel"] = box("level1/tools/towel.png", 100, 70, "towel", fill=art.GREEN, border=art.GREEN_DARK)
+        p["brushDust"] = P("level1/tools/brush.png", 120, 60, lambda c: things.brush(c, 2, 4, 116, 54))
+        p["wiper"] = P("level1/tools/wiper.png", 80, 140, lambda c: things.mop(c, 2, 2, 76, 136))
+        p["brushSpider"] = P("level1/tools/duster.png", 60, 94, lambda c: things.duster(c, 2, 2, 56, 90))
+        p["towel"] = P("level1/tools/towel.png", 100, 70, lambda c: things.towel(c, 2, 2, 96, 66))
         # The stairs close-up.
-        p["stairsZoom"] = art.drawing("level1/zoom/stairs.png", 960, 640, [
-            (art.WALL, None, 0, "rectangle 0,0 959,639"),
-            (art.WOOD, art.WOOD_DARK, 4, "polygon 0,639 959,639 959,120 720,120 720,260 300,260 300,400 0,400"),
-            (art.WOOD_DARK, None, 0, "rectangle 0,400 959,410")], label="")
-        p["crack"] = box("level1/zoom/crack.png", 200, 40, "crack", fill=art.INK, border=art.GREY_DARK)
-        p["crackFill"] = box("level1/zoom/crack_fill.png", 200, 40, "", fill="#c9c2b5", border="#a39a8a")
-        p["bowl"] = art.drawing("level1/zoom/bowl.png", 180, 100, [
-            (art.GREY, art.GREY_DARK, 4, "ellipse 90,30 86,68 0,180"),
-            ("#6f787f", art.GREY_DARK, 4, "ellipse 90,30 86,24 0,360")], label="bowl", text=art.WHITE, pad=0.3,
-            gravity="south")
+        p["stairsZoom"] = P("level1/zoom/stairs.png", 960, 640, _stairs_zoom)
+        p["crack"] = P("level1/zoom/crack.png", 200, 40, _crack)
+        p["crackFill"] = P("level1/zoom/crack_fill.png", 200, 40,
+                           lambda c: c.rect(3, 6, 194, 28, "#c9c2b5", "#a39a8a", r=12, width=2))
+        p["bowl"] = P("level1/zoom/bowl.png", 180, 100, _bowl)
         for state, colour in (("powder", "#e6e1d6"), ("wet", "#a9b4bd"), ("paste", "#7d7468")):
-            p["bowl_" + state] = box(f"level1/zoom/bowl_{state}.png", 150, 36, "", fill=colour, border=art.GREY_DARK,
-                                     shape="ellipse")
-        p["cement"] = box("level1/tools/cement.png", 90, 110, "cement", fill="#d9d4c7", border=art.GREY_DARK,
-                          text=art.INK)
-        p["jug"] = box("level1/tools/jug.png", 80, 100, "water", fill="#7fc4ef", border="#3b7fb0")
-        p["mixer"] = box("level1/tools/trowel.png", 60, 150, "mix", fill=art.RED, border=art.RED_DARK)
-        # The chair close-up.
-        p["chairZoom"] = art.drawing("level1/zoom/chair_room.png", 960, 640, [
-            (art.WALL, None, 0, "rectangle 0,0 959,639"), (art.WOOD, None, 0, "rectangle 0,470 959,639")])
-        p["chair"] = art.drawing("level1/zoom/chair_broken.png", 220, 240, [
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,10 180,50"),
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,50 58,238"), (art.WOOD, art.WOOD_DARK, 3, "rectangle 162,50 180,238"),
-            # Where each piece goes, dashed in the piece's own colour.
-            ("none", art.PINK_DARK, 3, "stroke-dasharray 8 6 roundrectangle 35,54 185,104 10,10"),
-            ("none", art.BLUE_DARK, 3, "stroke-dasharray 8 6 rectangle 15,106 205,142"),
-            ("none", art.WOOD_DARK, 3, "stroke-dasharray 8 6 rectangle 52,140 82,240")])
-        p["chair_done"] = art.drawing("level1/zoom/chair_fixed.png", 220, 240, [
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,10 180,50"), (art.WOOD, art.WOOD_DARK, 3, "rectangle 40,50 58,238"),
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 162,50 180,238"), (art.BLUE, art.BLUE_DARK, 3, "rectangle 15,106 205,142"),
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 52,140 82,238"),
-            (art.PINK, art.PINK_DARK, 3, "roundrectangle 35,54 185,104 10,10")], label="")
-        p["itemChair1"] = box("level1/pieces/leg.png", 30, 110, "leg", fill=art.WOOD, border=art.WOOD_DARK)
-        p["itemChair2"] = box("level1/pieces/seat.png", 190, 36, "seat", fill=art.BLUE, border=art.BLUE_DARK)
-        p["itemChair3"] = box("level1/pieces/cushion.png", 150, 50, "cushion", fill=art.PINK, border=art.PINK_DARK)
+            p["bowl_" + state] = P(f"level1/zoom/bowl_{state}.png", 150, 36,
+                                   lambda c, col=colour: c.ellipse(75, 18, 72, 15, col, art.GREY_DARK, width=2))
+        p["cement"] = P("level1/tools/cement.png", 90, 110, lambda c: things.cement_bag(c, 2, 2, 86, 106))
+        p["jug"] = P("level1/tools/jug.png", 80, 100, lambda c: things.jug(c, 2, 2, 76, 96))
+        p["mixer"] = P("level1/tools/trowel.png", 60, 150, lambda c: things.trowel(c, 2, 2, 56, 146))
+        # The chair close-up: where each piece goes is dashed in the piece's own colour.
+        p["chairZoom"] = P("level1/zoom/chair_room.png", 960, 640, lambda c: _plain_room(c, 470))
+        p["chair"] = P("level1/zoom/chair_broken.png", 220, 240, lambda c: _big_chair(c, False))
+        p["chair_done"] = P("level1/zoom/chair_fixed.png", 220, 240, lambda c: _big_chair(c, True))
+        p["itemChair1"] = P("level1/pieces/leg.png", 30, 110, lambda c: c.rect(4, 3, 22, 104, art.WOOD, r=8))
+        p["itemChair2"] = P("level1/pieces/seat.png", 190, 36, lambda c: c.rect(3, 3, 184, 30, art.BLUE, r=10))
+        p["itemChair3"] = P("level1/pieces/cushion.png", 150, 50, _cushion)
         # The lamp close-up.
-        p["bulbZoom"] = art.drawing("level1/zoom/ceiling.png", 960, 640, [
-            ("#d9e2ea", None, 0, "rectangle 0,0 959,639"), (art.WALL, None, 0, "rectangle 0,0 959,120"),
-            ("none", art.GREY_DARK, 6, "line 470,0 470,150")])
-        p["bulb"] = art.drawing("level1/zoom/lamp_broken.png", 140, 180, [
-            (art.GREY, art.GREY_DARK, 3, "rectangle 40,0 100,50"),
-            ("none", art.GREY_DARK, 3, "stroke-dasharray 8 6 circle 70,110 70,62")])
-        p["bulb_lit"] = art.drawing("level1/zoom/lamp_lit.png", 140, 180, [
-            (art.GREY, art.GREY_DARK, 3, "rectangle 40,0 100,50"),
-            (art.YELLOW, art.YELLOW_DARK, 3, "circle 70,110 70,62")], label="")
-        p["itemB1"] = box("level1/pieces/glass.png", 100, 100, "glass", fill="#fff7cc", border=art.YELLOW_DARK,
-                          shape="ellipse", text=art.INK)
-        p["itemB2"] = box("level1/pieces/coil.png", 44, 44, "coil", fill=art.YELLOW, border=art.YELLOW_DARK,
-                          text=art.INK)
-        p["itemB3"] = box("level1/pieces/cap.png", 64, 40, "cap", fill=art.GREY, border=art.GREY_DARK)
+        p["bulbZoom"] = P("level1/zoom/ceiling.png", 960, 640, _ceiling)
+        p["bulb"] = P("level1/zoom/lamp_broken.png", 140, 180, lambda c: _socket(c, False))
+        p["bulb_lit"] = P("level1/zoom/lamp_lit.png", 140, 180, lambda c: _socket(c, True))
+        p["itemB1"] = P("level1/pieces/glass.png", 100, 100, _glass)
+        p["itemB2"] = P("level1/pieces/coil.png", 44, 44, _coil)
+        p["itemB3"] = P("level1/pieces/cap.png", 64, 40, _cap)
         # The vase close-up.
-        p["vaseZoom"] = art.drawing("level1/zoom/vase_room.png", 960, 640, [
-            (art.WALL, None, 0, "rectangle 0,0 959,639"), (art.WOOD, art.WOOD_DARK, 4, "rectangle 200,470 760,540")])
-        p["pot"] = box("level1/zoom/pot_dry.png", 150, 190, "dry plant", fill="#b88a5c", border=art.WOOD_DARK, pad=0.2)
-        p["pot_bloom"] = box("level1/zoom/pot_bloom.png", 150, 190, "flowers!", fill=art.GREEN, border=art.GREEN_DARK)
-        p["water_drops"] = art.drawing("level1/zoom/drops.png", 120, 80, [
-            ("#7fc4ef", "#3b7fb0", 2, f"ellipse {x},{y} 6,10 0,360")
-            for x, y in ((20, 15), (50, 40), (80, 20), (100, 55), (35, 62), (70, 68))])
-        p["shower"] = box("level1/tools/watering_can.png", 110, 90, "watering\ncan", fill=art.BLUE,
-                          border=art.BLUE_DARK)
+        p["vaseZoom"] = P("level1/zoom/vase_room.png", 960, 640, _vase_room)
+        p["pot"] = P("level1/zoom/pot_dry.png", 150, 190, lambda c: things.plant(c, 4, 4, 142, 182, dry=True))
+        p["pot_bloom"] = P("level1/zoom/pot_bloom.png", 150, 190,
+                           lambda c: things.plant(c, 4, 4, 142, 182, flowers=True))
+        p["water_drops"] = P("level1/zoom/drops.png", 120, 80, _drops)
+        p["shower"] = P("level1/tools/watering_can.png", 110, 90, lambda c: things.watering_can(c, 2, 2, 106, 86))
         # The decoration screen.
-        names = ["carpet", "picture", "plant", "flowers"]
-        sizes = self.SPOT_SIZES
-        colours = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
-        edges = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
-        for k, (what, (w, h)) in enumerate(zip(names, sizes)):
-            for n in range(1, 7):
-                text = art.INK if colours[n - 1] == art.YELLOW else art.WHITE
-                p[f"deco{k}_{n}"] = box(f"level1/item_{k}/{n}.png", w, h, f"{what} {n}", fill=colours[n - 1],
-                                        border=edges[n - 1], text=text)
-                p[f"small{k}_{n}"] = box(f"level1/item_{k}/small/{n}.png", 90, 90, f"{what}\n{n}",
-                                         fill=colours[n - 1], border=edges[n - 1], text=text)
-            p[f"btn{k}"] = box(f"level1/deco/button{k + 1}.png", 110, 80, what, fill=art.YELLOW,
-                               border=art.YELLOW_DARK, text=art.INK)
-        # A spot is exactly as large as its pictures, so a placed one covers the spot's label.
-        p["rects"] = [art.dashed(f"level1/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere", inset=12)
-                      for k, (w, h) in enumerate(sizes)]
+        room.decoration_pictures(p, "level1", ["carpet", "picture", "plant", "flowers"], self.SPOT_SIZES,
+                                 [decor.carpet, decor.wall_picture, decor.pot_plant, decor.vase],
+                                 spot=lambda name, w, h, draw: decor.spot(name, w, h, draw, inset=12))
         p["rectsOff"] = [art.flat(f"level1/deco/spot{k + 1}_off.png", w, h, (0, 0, 0, 0))
-                         for k, (w, h) in enumerate(sizes)]
+                         for k, (w, h) in enumerate(self.SPOT_SIZES)]
         p["glow"] = art.glow("level1/glow.png")
-        p["gridBg"] = box("level1/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
-        p["up"] = box("level1/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
-        p["down"] = box("level1/deco/down.png", 90, 40, "down", fill=art.BLUE, border=art.BLUE_DARK)
-        p["tick"] = box("level1/deco/tick.png", 100, 80, "done!", fill=art.GREEN, border=art.GREEN_DARK)
-        p["barFrame"] = box("level1/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
-        p["barFill"] = box("level1/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
+        room.progress_bar(p, "level1")
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
         for panel, text in (("stairZoom", "Mend the crack in the stairs"), ("chairZoom", "Put the chair together"),
                             ("bulbZoom", "Put the bulb together"), ("vaseZoom", "Water the plant")):
-            p[panel + "Title"] = box(f"level1/zoom/{panel}_title.png", 420, 56, text, fill=art.WHITE,
-                                     border=art.BLUE_DARK, text=art.BLUE_DARK)
-        p["bubble"] = art.drawing("level1/bubble.png", 320, 150, [
-            (art.WHITE, art.INK, 4, "roundrectangle 20,4 316,120 30,30"),
-            (art.WHITE, art.INK, 4, "polygon 40,110 10,146 90,116")], label="Let's tidy up\nthis room!")
+            p[panel + "Title"] = room.banner(f"level1/zoom/{panel}_title.png", text)
+        p["bubble"] = P("level1/bubble.png", 320, 150, _bubble)
 
     # ------------------------------------------------------------------ the tree
 
@@ -532,3 +460,160 @@ def layouts(contract):
     lv = Level1(contract)
     return [("scenes", Layout("level1.csb", lv.tree(), lv.timeline())), girl_file(),
             speech_bubble(lv.pics["bubble"])]
+
+
+# --- the living room's own pictures
+
+
+def _room(c):
+    things.wallpaper(c, 0, 0, 960, 440, art.WALL, "#ecc9a0")
+    c.band(0, 400, 960, 40, "#e8c9a2")
+    c.line([(0, 400), (960, 400)], art.WOOD_DARK, width=3)
+    things.floor_boards(c, 440, 200)
+    things.window(c, 380, 70, 180, 120, width=6)
+    for x in (372, 568):
+        c.rect(x - 18, 58, 30, 150, art.RED, r=8, width=3)
+
+
+def _stairs(c, broken):
+    steps = [(2, 240), (48, 160), (94, 80), (140, 2)]
+    for k, (x, y) in enumerate(steps):
+        c.rect(x, y, 188 - x, 398 - y, drawing.lighter(art.WOOD, 0.05 * k), art.WOOD_DARK, r=6, width=3)
+        c.rect(x, y, 188 - x, 18, drawing.darker(art.WOOD, 0.08), art.WOOD_DARK, r=6, width=3)
+    if broken:
+        c.poly([(54, 246), (80, 262), (70, 272), (100, 292), (74, 286), (58, 270)], art.INK, "none", round=1)
+        c.poly([(104, 168), (124, 182), (114, 188), (136, 204)], "none", art.INK, round=1, width=3)
+
+
+def _pile(c, colour, shape):
+    things.dust_cloud(c, 2, 8, 86, 46)
+    c.mark(shape, 45, 30, 15, colour, art.WHITE)
+
+
+def _bin(c, colour, edge, shape):
+    c.poly([(7, 8), (63, 8), (56, 57), (14, 57)], colour, edge, round=5, width=3)
+    c.rect(3, 3, 64, 10, edge, "none", r=4, shade=False)
+    c.mark(shape, 35, 34, 15, art.WHITE, edge)
+
+
+def _stairs_zoom(c):
+    things.wallpaper(c, 0, 0, 960, 640, art.WALL, "#ecc9a0")
+    c.poly([(0, 640), (960, 640), (960, 120), (720, 120), (720, 260), (300, 260), (300, 400), (0, 400)], art.WOOD,
+           art.WOOD_DARK, round=0, width=4, shade=False)
+    for pts in (((0, 400), (300, 400)), ((300, 260), (720, 260)), ((720, 120), (960, 120))):
+        c.band(pts[0][0], pts[0][1], pts[1][0] - pts[0][0], 14, art.WOOD_DARK)
+
+
+def _crack(c):
+    pts = [(4, 22), (30, 12), (52, 26), (80, 8), (108, 24), (136, 10), (162, 26), (196, 16), (194, 24), (162, 34),
+           (136, 20), (108, 34), (80, 18), (52, 36), (30, 22), (6, 30)]
+    c.poly(pts, art.INK, "#151b20", round=2, width=2, shade=False)
+
+
+def _bowl(c):
+    def build(ctx):
+        ctx.move_to(4, 30)
+        ctx.curve_to(10, 100, 170, 100, 176, 30)
+        ctx.close_path()
+
+    c.path(build, art.GREY, art.GREY_DARK, width=4, gloss=True)
+    c.ellipse(90, 30, 86, 22, "#6f787f", art.GREY_DARK, width=4, shade=False)
+
+
+def _plain_room(c, floor):
+    things.wallpaper(c, 0, 0, 960, floor, art.WALL, "#ecc9a0")
+    things.floor_boards(c, floor, 640 - floor)
+
+
+def _big_chair(c, done):
+    e = art.WOOD_DARK
+    c.rect(40, 10, 140, 40, art.WOOD, e, r=12, width=3)
+    c.rect(40, 40, 18, 198, art.WOOD, e, r=6, width=3)
+    c.rect(162, 40, 18, 198, art.WOOD, e, r=6, width=3)
+    if done:
+        c.rect(15, 106, 190, 36, art.BLUE, r=10, width=3)
+        c.rect(52, 136, 30, 102, art.WOOD, e, r=8, width=3)
+        _cushion_at(c, 35, 54, 150, 50)
+    else:
+        c.dashed_rect(35, 54, 150, 50, art.PINK_DARK, r=12, width=3, wash="#f49ac140")
+        c.dashed_rect(15, 106, 190, 36, art.BLUE_DARK, r=10, width=3, wash="#4a90d940")
+        c.dashed_rect(52, 140, 30, 100, art.WOOD_DARK, r=8, width=3, wash="#c8935a40")
+
+
+def _cushion_at(c, x, y, w, h):
+    c.rect(x + 2, y + 2, w - 4, h - 4, art.PINK, r=h * 0.4, width=3, gloss=True)
+    for k in range(1, 4):
+        c.circle(x + w * k / 4, y + h / 2, 3, art.PINK_DARK, "none", shade=False)
+
+
+def _cushion(c):
+    _cushion_at(c, 1, 1, 148, 48)
+
+
+def _ceiling(c):
+    c.band(0, 0, 960, 640, "#d9e2ea")
+    c.band(0, 0, 960, 120, art.WALL)
+    c.line([(0, 120), (960, 120)], art.WOOD_DARK, width=4)
+    c.line([(470, 0), (470, 150)], art.GREY_DARK, width=6)
+
+
+def _socket(c, lit):
+    if lit:
+        c.halo(70, 110, 70, "#fff3a0", solid=0.5)
+        c.circle(70, 110, 46, "#fff7cc", art.YELLOW_DARK, width=3, gloss=True)
+        _coil_at(c, 70, 104, 16)
+    else:
+        c.circle(70, 110, 46, "#ffffff50", art.GREY_DARK, width=3, shade=False)
+        c.ctx.set_dash([8, 6])
+        c.circle(70, 110, 46, "none", art.YELLOW_DARK, width=3, shade=False)
+        c.ctx.set_dash([])
+    c.rect(40, 2, 60, 48, art.GREY, r=6, width=3)
+    for y in (14, 26, 38):
+        c.line([(44, y), (96, y)], art.GREY_DARK, width=2)
+
+
+def _glass(c):
+    c.circle(50, 50, 44, "#fff7cc", art.YELLOW_DARK, width=3, gloss=True)
+    c.arc(50, 50, 32, 200, 250, art.WHITE, width=4)
+
+
+def _coil_at(c, cx, cy, s):
+    pts = []
+    for k in range(41):
+        t = k / 40
+        pts.append((cx - s + 2 * s * t, cy + s * 0.5 * math.sin(t * 6 * math.pi)))
+    c.line(pts, art.YELLOW_DARK, width=max(3, s * 0.3))
+    c.line(pts, art.YELLOW, width=max(1.5, s * 0.14))
+
+
+def _coil(c):
+    c.rect(3, 3, 38, 38, art.WHITE, art.YELLOW_DARK, r=10, width=2, shade=False)
+    _coil_at(c, 22, 22, 14)
+
+
+def _cap(c):
+    c.rect(4, 4, 56, 32, art.GREY, r=6, width=3)
+    for x in (16, 28, 40, 52):
+        c.line([(x, 8), (x - 6, 32)], art.GREY_DARK, width=2)
+
+
+def _vase_room(c):
+    _plain_room(c, 470)
+    things.table(c, 200, 470, 560, 90)
+
+
+def _drops(c):
+    for x, y in ((20, 15), (50, 40), (80, 20), (100, 55), (35, 62), (70, 68)):
+        c.poly([(x, y - 12), (x + 7, y + 2), (x, y + 10), (x - 7, y + 2)], things.WATER, things.WATER_DARK, round=5,
+               width=2)
+
+
+def _bubble(c):
+    c.rect(20, 4, 296, 116, art.WHITE, art.INK, r=30, width=4, shade=False)
+    c.poly([(40, 108), (10, 146), (90, 116)], art.WHITE, "none", round=2, shade=False)
+    c.line([(40, 119), (10, 146), (90, 119)], art.INK, width=4)
+    # What the girl asks for: the room sparkling clean (a house, a broom and stars).
+    things.house(c, 40, 20, 100, 90)
+    things.brush(c, 150, 54, 90, 46)
+    for x, y, r in ((262, 36, 16), (290, 70, 11), (256, 90, 9)):
+        things.star(c, x, y, r, art.YELLOW, art.YELLOW_DARK, width=2)

@@ -5,7 +5,7 @@ things sliding in from the side, and the decoration screen coming in and going a
 They write tracks of one `Timeline`; a room module lays its stages out with them in the order
 it plays them, each around its held frames."""
 
-from . import art, girl
+from . import art, decor, drawing, girl, things
 from .layout import Layout, Timeline, glow_behind, node, sprite
 from .particles import emitter, textures
 
@@ -157,34 +157,102 @@ DECO_FILLS = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
 DECO_EDGES = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
 
 
-def drop_spot(name, w, h, label):
+def drop_spot(name, w, h, label, draw=None):
     """A decoration spot 10 larger on each side than its w x h pictures, for an easy drop; its
-    dashed outline and label lie inside where a placed picture goes, so once decorated the spot
-    is hidden whole under its picture."""
+    dashed outline (with a faint picture of what goes there, or else the label) lies inside
+    where a placed picture goes, so once decorated the spot is hidden whole under its picture."""
     W, H = w + 20, h + 20
+    if draw:
+        return decor.spot(name, W, H, draw, inset=14, size=(w, h))
     return art.dashed(name, W, H, label, inset=14, pad=max(0.2, 18 / min(W, H)))
 
 
-def decoration_pictures(p, level, names, sizes):
+def decoration_pictures(p, level, names, sizes, draws=None, spot=None):
     """The decoration step's pictures: six of each category in full size and as a thumbnail,
     a category button each, the drop spots, the picker with its arrows and the tick. Into `p`
-    under "deco{k}_{n}", "small{k}_{n}", "btn{k}", "rects", "gridBg", "up", "down", "tick"."""
+    under "deco{k}_{n}", "small{k}_{n}", "btn{k}", "rects", "gridBg", "up", "down", "tick".
+    `draws` gives each category's painter (decor.py: `draw(c, x, y, w, h, n)`); without it
+    the pictures are labelled boxes. `spot(name, w, h, draw)` makes a drop spot (default
+    `drop_spot`)."""
     for k, (what, (w, h)) in enumerate(zip(names, sizes)):
+        draw = draws[k] if draws else None
         for n in range(1, 7):
             fill, edge = DECO_FILLS[n - 1], DECO_EDGES[n - 1]
             text = art.INK if fill == art.YELLOW else art.WHITE
-            p[f"deco{k}_{n}"] = art.box(f"{level}/item_{k}/{n}.png", w, h, f"{what} {n}", fill=fill, border=edge,
-                                        text=text)
-            p[f"small{k}_{n}"] = art.box(f"{level}/item_{k}/small/{n}.png", 90, 90, f"{what}\n{n}", fill=fill,
-                                         border=edge, text=text)
-        p[f"btn{k}"] = art.box(f"{level}/deco/button{k + 1}.png", 110, 80, what, fill=art.YELLOW,
-                               border=art.YELLOW_DARK, text=art.INK)
-    p["rects"] = [drop_spot(f"{level}/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere")
-                  for k, (w, h) in enumerate(sizes)]
+            if draw:
+                p[f"deco{k}_{n}"] = drawing.picture(f"{level}/item_{k}/{n}.png", w, h,
+                                                    lambda c, d=draw, n=n, w=w, h=h: d(c, 0, 0, w, h, n))
+                p[f"small{k}_{n}"] = drawing.picture(f"{level}/item_{k}/small/{n}.png", 90, 90,
+                                                     lambda c, d=draw, n=n, w=w, h=h: _thumbnail(c, d, n, w, h))
+            else:
+                p[f"deco{k}_{n}"] = art.box(f"{level}/item_{k}/{n}.png", w, h, f"{what} {n}", fill=fill, border=edge,
+                                            text=text)
+                p[f"small{k}_{n}"] = art.box(f"{level}/item_{k}/small/{n}.png", 90, 90, f"{what}\n{n}", fill=fill,
+                                             border=edge, text=text)
+        if draw:
+            p[f"btn{k}"] = drawing.picture(f"{level}/deco/button{k + 1}.png", 110, 80,
+                                           lambda c, d=draw, w=w, h=h: _category_button(c, d, w, h))
+        else:
+            p[f"btn{k}"] = art.box(f"{level}/deco/button{k + 1}.png", 110, 80, what, fill=art.YELLOW,
+                                   border=art.YELLOW_DARK, text=art.INK)
+    make_spot = spot or (lambda name, w, h, draw: drop_spot(name, w, h, "", draw))
+    if draws:
+        p["rects"] = [make_spot(f"{level}/deco/spot{k + 1}.png", w, h, draws[k]) for k, (w, h) in enumerate(sizes)]
+    else:
+        p["rects"] = [drop_spot(f"{level}/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere")
+                      for k, (w, h) in enumerate(sizes)]
+    if draws:
+        p["gridBg"] = drawing.picture(f"{level}/deco/picker.png", 156, 460, _picker)
+        p["up"] = drawing.picture(f"{level}/deco/up.png", 90, 46, lambda c: _arrow_button(c, -1))
+        p["down"] = drawing.picture(f"{level}/deco/down.png", 90, 40, lambda c: _arrow_button(c, 1))
+        p["tick"] = drawing.picture(f"{level}/deco/tick.png", 100, 80, _tick_button)
+        return
     p["gridBg"] = art.box(f"{level}/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
     p["up"] = art.box(f"{level}/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
     p["down"] = art.box(f"{level}/deco/down.png", 90, 40, "down", fill=art.BLUE, border=art.BLUE_DARK)
     p["tick"] = art.box(f"{level}/deco/tick.png", 100, 80, "done!", fill=art.GREEN, border=art.GREEN_DARK)
+
+
+def _thumbnail(c, draw, n, w, h):
+    c.rect(3, 3, 84, 84, "#fffdf5", art.YELLOW_DARK, r=14, width=3, shade=False)
+    decor.fitted(draw, n, w, h, 90, 90)(c, 10, 10, 70, 70)
+
+
+def _category_button(c, draw, w, h):
+    c.rect(3, 3, 104, 74, art.YELLOW, r=16, width=4, gloss=True)
+    decor.fitted(draw, 1, w, h, 110, 80)(c, 14, 10, 82, 60)
+
+
+def _picker(c):
+    c.rect(3, 3, 150, 454, "#ffffffc0", art.YELLOW_DARK, r=20, width=4, shade=False)
+
+
+def _arrow_button(c, down):
+    c.rect(3, 3, c.w - 6, c.h - 6, art.BLUE, r=(c.h - 6) / 2, width=3, gloss=True)
+    cx, cy, s = c.w / 2, c.h / 2, (c.h - 6) * 0.32
+    c.poly([(cx - s * 1.3, cy - s * 0.6 * down), (cx + s * 1.3, cy - s * 0.6 * down), (cx, cy + s * 0.9 * down)],
+           art.WHITE, art.BLUE_DARK, round=3, width=2, shade=False)
+
+
+def _tick_button(c):
+    c.rect(3, 3, 94, 74, art.GREEN, r=20, width=4, gloss=True)
+    drawing.tick(c, 50, 40, 44, art.WHITE, art.GREEN_DARK)
+
+
+def banner(name, text):
+    """A close-up's title banner: words for a parent (the task is also said aloud)."""
+    def paint(c):
+        c.rect(3, 3, 414, 50, art.WHITE, art.BLUE_DARK, r=24, width=3, shade=False)
+        c.text(text, 24, 8, 372, 40, art.BLUE_DARK, size=25)
+    return drawing.picture(name, 420, 56, paint)
+
+
+def progress_bar(p, level):
+    """The bar frame and its fill, into `p` as "barFrame" and "barFill"."""
+    p["barFrame"] = drawing.picture(f"{level}/bar_frame.png", 320, 40,
+                                    lambda c: c.rect(2, 2, 316, 36, art.WHITE, art.INK, r=18, width=3, shade=False))
+    p["barFill"] = drawing.picture(f"{level}/bar_fill.png", 300, 24,
+                                   lambda c: c.rect(1, 1, 298, 22, art.GREEN, r=11, width=2, gloss=True))
 
 
 def rub_particles(level):
@@ -202,31 +270,21 @@ def rub_particles(level):
 
 
 def spider(name, w, h):
-    """A spider in its web over the top of the picture and its word on a pale plate beneath, so
-    no thread or leg crosses a letter."""
-    web = round(h * 0.64)
-    cx, cy = w / 2, web / 2
-    return art.drawing(name, w, h, [
-        ("none", art.GREY_DARK, 2, f"line {cx:.0f},0 {cx:.0f},{cy:.0f}"),
-        ("none", art.GREY_DARK, 2, f"line 2,{web * 0.08:.0f} {w - 2},{web - 2}"),
-        ("none", art.GREY_DARK, 2, f"line {w - 2},{web * 0.08:.0f} 2,{web - 2}"),
-        ("none", art.GREY_DARK, 2, f"ellipse {cx:.0f},{cy:.0f} {w * 0.38:.0f},{web * 0.42:.0f} 0,360"),
-        ("none", art.GREY_DARK, 2, f"ellipse {cx:.0f},{cy:.0f} {w * 0.19:.0f},{web * 0.21:.0f} 0,360"),
-        (art.INK, None, 0, f"circle {cx:.0f},{cy + 2:.0f} {cx:.0f},{cy - 8:.0f}"),
-        ("#fff4d6e0", art.RED_DARK, 2, f"roundrectangle 3,{web + 3} {w - 4},{h - 3} 10,10")],
-        label="spider", text=art.RED_DARK, pad=0.08, gravity="south", label_h=h - web - 10)
+    """A spider in its web."""
+    def paint(c):
+        things.spider_web(c, 4, 2, w - 8, h - 6)
+        things.spider(c, w / 2, h * 0.46, min(w, h) * 0.16)
+    return drawing.picture(name, w, h, paint)
 
 
-def dirt_pictures(p, level, floor, water, table, water_size=(180, 60)):
-    """The dirt of the four rubbing stages, labelled for the room: into `p` as "dust", "water",
-    "spider" and "tableDirt"."""
-    p["dust"] = art.box(f"{level}/dirt/dust.png", 170, 70, floor, fill="#8d8172", border="#5e5347",
-                        shape="ellipse", pad=0.18)
-    p["water"] = art.box(f"{level}/dirt/water.png", *water_size, water, fill="#7fc4ef", border="#3b7fb0",
-                         shape="ellipse")
+def dirt_pictures(p, level, *words, water_size=(180, 60)):
+    """The dirt of the four rubbing stages, into `p` as "dust", "water", "spider" and
+    "tableDirt": drawn, so a room's words for its dirt (`words`) are not shown."""
+    ww, wh = water_size
+    p["dust"] = drawing.picture(f"{level}/dirt/dust.png", 170, 70, lambda c: things.dust_cloud(c, 3, 3, 164, 64))
+    p["water"] = drawing.picture(f"{level}/dirt/water.png", ww, wh, lambda c: things.puddle(c, 3, 3, ww - 6, wh - 6))
     p["spider"] = spider(f"{level}/dirt/spider.png", 130, 120)
-    p["tableDirt"] = art.box(f"{level}/dirt/table.png", 170, 40, table, fill="#8d8172", border="#5e5347",
-                             shape="ellipse")
+    p["tableDirt"] = drawing.picture(f"{level}/dirt/table.png", 170, 40, lambda c: things.smear(c, 2, 2, 166, 36))
 
 
 def decoration_nodes(p, rects, targets, buttons, button_off_y, grid_off, park, tick):
