@@ -213,8 +213,9 @@ def _render(recipe, root):
         return
     if recipe.paint is not None:
         from . import drawing
+        png = drawing.render(pic.w, pic.h, recipe.paint)
         with open(path, "wb") as f:
-            f.write(drawing.render(pic.w, pic.h, recipe.paint))
+            f.write(png)
         return
     cmd = ["convert", "-size", f"{pic.w}x{pic.h}", "xc:none"] + recipe.args + [
         "-strip", "-define", "png:exclude-chunks=date,time", "-depth", "8", f"PNG32:{path}"]

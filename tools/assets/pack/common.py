@@ -3,7 +3,7 @@ pointer, the interstitial overlay, the privacy popup and the see-through cover."
 
 import math
 
-from . import art, drawing
+from . import art, drawing, things
 
 BUTTON = 48  # the button column and the sound switch sit 50 apart: they must not overlap
 
@@ -83,15 +83,40 @@ def pictures():
     # Laid over every screen at z-order 30: it must hide nothing.
     p["black"] = art.flat("misc/black.png", 960, 640, (0, 0, 0, 0))
 
-    p["adBg"] = art.drawing("promotion/Adloading/bg.png", 960, 640, [
-        (art.SKY, None, 0, "rectangle 0,0 959,639"),
-        (art.GREEN, None, 0, "rectangle 0,520 959,639")], label="Just a moment...", text=art.BLUE_DARK)
-    p["adStrip"] = art.box("promotion/Adloading/strip.png", 440, 44, "", fill=art.WHITE, border=art.BLUE_DARK)
-    p["adBar"] = art.box("promotion/Adloading/bar.png", 420, 26, "", fill=art.GREEN, border=art.GREEN_DARK)
+    # An hourglass says "wait" without a word.
+    p["adBg"] = drawing.picture("promotion/Adloading/bg.png", 960, 640, _ad_bg)
+    p["adStrip"] = drawing.picture("promotion/Adloading/strip.png", 440, 44,
+                                   lambda c: c.rect(2, 2, 436, 40, W, art.BLUE_DARK, r=20, width=3, shade=False))
+    p["adBar"] = drawing.picture("promotion/Adloading/bar.png", 420, 26,
+                                 lambda c: c.rect(1, 1, 418, 24, art.GREEN, r=12, width=2, gloss=True))
 
-    p["privacyPanel"] = art.box("privecypolicy/backPenal.png", 860, 480, "", fill=art.CREAM,
-                                border=art.BLUE_DARK, bw=6)
+    p["privacyPanel"] = drawing.picture("privecypolicy/backPenal.png", 860, 480,
+                                        lambda c: c.rect(4, 4, 852, 472, art.CREAM, art.BLUE_DARK, r=40, width=6,
+                                                         shade=False))
     p["privacyWhite"] = art.flat("privecypolicy/white.png", 960, 640, (255, 255, 255, 255))
-    p["privacyCross"] = art.box("privecypolicy/cross.png", 90, 90, "X", fill=art.RED, border=art.RED_DARK,
-                                shape="ellipse")
+    p["privacyCross"] = drawing.picture("privecypolicy/cross.png", 90, 90, _close)
     return p
+
+
+def _ad_bg(c):
+    things.sky(c, 0, 0, 960, 520)
+    things.hill(c, 240, 660, 440, 160)
+    things.hill(c, 760, 680, 440, 180)
+    things.cloud(c, 120, 90, 200, 80)
+    things.cloud(c, 680, 140, 170, 66)
+    cx, cy = 480, 300
+    c.rect(cx - 90, cy - 140, 180, 26, art.WOOD, r=10, width=4)
+    c.rect(cx - 90, cy + 114, 180, 26, art.WOOD, r=10, width=4)
+    glass = [(cx - 70, cy - 114), (cx + 70, cy - 114), (cx + 10, cy), (cx + 70, cy + 114), (cx - 70, cy + 114),
+             (cx - 10, cy)]
+    c.poly(glass, "#e8f6ffd0", art.BLUE_DARK, round=14, width=5, shade=False)
+    c.poly([(cx - 40, cy - 80), (cx + 40, cy - 80), (cx, cy - 20)], art.YELLOW, art.YELLOW_DARK, round=8, width=2,
+           shade=False)
+    c.poly([(cx, cy + 50), (cx + 56, cy + 108), (cx - 56, cy + 108)], art.YELLOW, art.YELLOW_DARK, round=10,
+           width=2, shade=False)
+    c.line([(cx, cy - 20), (cx, cy + 50)], art.YELLOW_DARK, width=4, dash=[6, 8])
+
+
+def _close(c):
+    c.circle(45, 45, 40, art.RED, width=4, gloss=True)
+    drawing.cross(c, 45, 45, 44, W, art.RED_DARK)

@@ -2,11 +2,12 @@
 the small animations her files share (wave, tilt, talk, breathe). Her files animate only her
 parts, never her root, so the screen that holds her may move her."""
 
-from . import art
+from . import art, drawing
 from .layout import node, sprite
 
 WIDTH, HEIGHT = 160, 300
 SKIN = "#ffd9b3"
+SKIN_DARK = "#c9966a"
 HAIR = "#6b3e1f"
 
 DRESSES = {"red": (art.RED, art.RED_DARK), "blue": (art.BLUE, art.BLUE_DARK),
@@ -14,40 +15,58 @@ DRESSES = {"red": (art.RED, art.RED_DARK), "blue": (art.BLUE, art.BLUE_DARK),
            "pink": (art.PINK, art.PINK_DARK)}
 
 
+def _paint_head(c):
+    c.circle(55, 52, 48, HAIR, "#3e2210", width=3)
+    c.circle(55, 62, 36, SKIN, SKIN_DARK, width=2.5, gloss=True)
+    # A fringe over the forehead and two bunches at the sides.
+    c.path(lambda ctx: (ctx.move_to(20, 52), ctx.curve_to(22, 14, 88, 14, 90, 52), ctx.curve_to(70, 36, 40, 36, 20, 52),
+                        ctx.close_path()), HAIR, "#3e2210", width=2, shade=False)
+    for x in (10, 100):
+        c.circle(x, 58, 12, HAIR, "#3e2210", width=2.5)
+        c.circle(x + (8 if x < 50 else -8), 48, 5, art.RED, art.RED_DARK, width=1.5, shade=False)
+    for x in (40, 70):
+        c.ellipse(x, 62, 5, 6.5, art.INK, "none", shade=False)
+        c.circle(x + 1.5, 60, 1.8, art.WHITE, "none", shade=False)
+    for x in (30, 80):
+        c.ellipse(x, 76, 7, 4.5, "#f7a8b8", "none", shade=False)
+
+
 def _head():
-    return art.drawing("ui/girl/head.png", 110, 110, [
-        (HAIR, None, 0, "circle 55,52 55,3"),
-        (SKIN, "#c9966a", 2, "circle 55,62 55,20"),
-        (HAIR, None, 0, "ellipse 55,30 40,14 180,360"),
-        (art.INK, None, 0, "circle 40,62 40,68"),
-        (art.INK, None, 0, "circle 70,62 70,68"),
-        (art.PINK, None, 0, "circle 30,76 30,81"),
-        (art.PINK, None, 0, "circle 80,76 80,81"),
-    ])
+    return drawing.picture("ui/girl/head.png", 110, 110, _paint_head)
 
 
 def _dress(colour):
     fill, edge = DRESSES[colour]
-    return art.drawing(f"ui/girl/dress_{colour}.png", 120, 190, [
-        (SKIN, "#c9966a", 2, "roundrectangle 14,14 28,100 6,6"),
-        (SKIN, "#c9966a", 2, "rectangle 38,126 54,176"),
-        (SKIN, "#c9966a", 2, "rectangle 66,126 82,176"),
-        (art.INK, None, 0, "ellipse 44,180 13,8 0,360"),
-        (art.INK, None, 0, "ellipse 76,180 13,8 0,360"),
-        (fill, edge, 3, "polygon 34,2 86,2 114,132 6,132"),
-        (art.WHITE, None, 0, "circle 60,30 60,36"),
-    ])
+
+    def paint(c):
+        c.rect(14, 14, 14, 86, SKIN, SKIN_DARK, r=7, width=2)
+        c.rect(38, 124, 16, 52, SKIN, SKIN_DARK, r=5, width=2)
+        c.rect(66, 124, 16, 52, SKIN, SKIN_DARK, r=5, width=2)
+        c.ellipse(44, 180, 13, 8, art.INK, "none", gloss=True)
+        c.ellipse(76, 180, 13, 8, art.INK, "none", gloss=True)
+        c.poly([(34, 3), (86, 3), (114, 132), (6, 132)], fill, edge, round=12, width=3)
+        c.line([(14, 118), (106, 118)], art.WHITE, width=4)
+        c.circle(60, 30, 6, art.WHITE, edge, width=1.5, shade=False)
+    return drawing.picture(f"ui/girl/dress_{colour}.png", 120, 190, paint)
+
+
+def _paint_arm(c):
+    c.rect(5, 2, 14, 78, SKIN, SKIN_DARK, r=7, width=2)
+    c.circle(12, 81, 9, SKIN, SKIN_DARK, width=2)
 
 
 def _arm():
-    return art.drawing("ui/girl/arm.png", 24, 92, [
-        (SKIN, "#c9966a", 2, "roundrectangle 5,2 19,78 6,6"),
-        (SKIN, "#c9966a", 2, "circle 12,80 12,90"),
-    ])
+    return drawing.picture("ui/girl/arm.png", 24, 92, _paint_arm)
+
+
+def _paint_mouth(c):
+    # A smile: the talk animation squeezes it, so it also reads as speaking.
+    c.path(lambda ctx: (ctx.move_to(3, 3), ctx.curve_to(6, 15, 20, 15, 23, 3), ctx.close_path()), art.RED_DARK,
+           "none", shade=False)
 
 
 def _mouth():
-    return art.drawing("ui/girl/mouth.png", 26, 14, [(art.RED_DARK, None, 0, "ellipse 13,7 12,6 0,360")])
+    return drawing.picture("ui/girl/mouth.png", 26, 14, _paint_mouth)
 
 
 def parts(colour):

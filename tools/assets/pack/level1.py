@@ -491,8 +491,9 @@ def _pile(c, colour, shape):
 
 
 def _bin(c, colour, edge, shape):
-    c.poly([(7, 8), (63, 8), (56, 57), (14, 57)], colour, edge, round=5, width=3)
-    c.rect(3, 3, 64, 10, edge, "none", r=4, shade=False)
+    # Flat, so the bin shows its pile's colour plainly.
+    c.poly([(7, 8), (63, 8), (56, 57), (14, 57)], colour, edge, round=5, width=3, shade=False)
+    c.rect(3, 3, 64, 9, colour, edge, r=4, width=2.5, shade=False)
     c.mark(shape, 35, 34, 15, art.WHITE, edge)
 
 

@@ -1,11 +1,15 @@
 """The level-complete dialog: a card with the message, a reward that pops in, heart and star
 bursts, and the home, replay, next and more-games buttons along the bottom."""
 
-from . import art
+import math
+
+from . import art, drawing, things
 from .layout import Layout, Timeline, node, particles, sprite
 from .particles import emitter, textures
 
 SCREEN = (960, 640)
+P = drawing.picture
+W = art.WHITE
 BUTTONS = {"home": (330, 120), "replay": (480, 120), "next": (630, 120), "moreGames": (850, 120)}
 
 
@@ -16,19 +20,17 @@ def level_up():
     stars = emitter("particles/levelup/stars.plist", tex["star"], "#ffd34d", max_particles=80,
                     duration=0.6, lifespan=1.3, speed=240, speed_variance=80, start_size=34, finish_size=6)
     shade = art.flat("ui/levelup/shade.png", 960, 640, (20, 20, 40, 150))
-    card = art.box("ui/levelup/card.png", 560, 300, "", fill=art.CREAM, border=art.YELLOW_DARK, bw=8)
-    reward = art.drawing("ui/levelup/reward.png", 120, 120, [
-        (art.YELLOW, art.YELLOW_DARK, 4, "polygon 60,4 74,44 116,44 82,70 95,112 60,86 25,112 38,70 4,44 46,44")])
-    text = art.box("ui/levelup/text.png", 460, 80, "Well done! The room is tidy!", fill=art.GREEN,
-                   border=art.GREEN_DARK)
-    text1 = art.box("ui/levelup/text1.png", 460, 80, "Every room is tidy! Thank you!", fill=art.PURPLE,
-                    border=art.PURPLE_DARK)
+    card = P("ui/levelup/card.png", 560, 300,
+             lambda c: c.rect(5, 5, 550, 290, art.CREAM, art.YELLOW_DARK, r=40, width=8, shade=False))
+    reward = P("ui/levelup/reward.png", 120, 120, lambda c: things.star(c, 60, 63, 56, art.YELLOW, width=4))
+    # Words for a parent; the star, the hearts and the voice tell the child.
+    text = P("ui/levelup/text.png", 460, 80, lambda c: _message(c, "Well done! The room is tidy!", art.GREEN))
+    text1 = P("ui/levelup/text1.png", 460, 80, lambda c: _message(c, "Every room is tidy! Thank you!", art.PURPLE))
     pics = {
-        "home": art.box("ui/levelup/home.png", 110, 90, "home", fill=art.GREEN, border=art.GREEN_DARK),
-        "replay": art.box("ui/levelup/replay.png", 110, 90, "again", fill=art.YELLOW, border=art.YELLOW_DARK,
-                          text=art.INK),
-        "next": art.box("ui/levelup/next.png", 110, 90, "next", fill=art.BLUE, border=art.BLUE_DARK),
-        "moreGames": art.box("ui/levelup/moregames.png", 130, 90, "more games", fill=art.RED, border=art.RED_DARK),
+        "home": P("ui/levelup/home.png", 110, 90, lambda c: _button(c, art.GREEN, _home)),
+        "replay": P("ui/levelup/replay.png", 110, 90, lambda c: _button(c, art.YELLOW, _again)),
+        "next": P("ui/levelup/next.png", 110, 90, lambda c: _button(c, art.BLUE, _next)),
+        "moreGames": P("ui/levelup/moregames.png", 130, 90, lambda c: _button(c, art.RED, _games)),
     }
     popup = node("popup", (480, 370), size=(560, 300), anchor=(0.5, 0.5), children=[
         sprite("card", card, (280, 150)),
@@ -61,3 +63,39 @@ def level_up():
 
 def layouts():
     return [level_up()]
+
+
+def _message(c, words, fill):
+    c.rect(4, 4, c.w - 8, c.h - 8, fill, r=30, width=4, gloss=True)
+    for x in (34, c.w - 34):
+        things.star(c, x, c.h / 2, 16, art.YELLOW, art.YELLOW_DARK, width=2)
+    c.text(words, 60, 14, c.w - 120, c.h - 28, W, size=26, outline=drawing.edge(fill))
+
+
+def _button(c, fill, sign):
+    c.rect(5, 5, c.w - 10, c.h - 10, fill, r=30, width=4, gloss=True)
+    sign(c, c.w / 2, c.h / 2, drawing.edge(fill))
+
+
+def _home(c, cx, cy, e):
+    c.poly([(cx, cy - 24), (cx + 24, cy - 2), (cx + 17, cy - 2), (cx + 17, cy + 22), (cx - 17, cy + 22),
+            (cx - 17, cy - 2), (cx - 24, cy - 2)], W, e, round=3, width=3, shade=False)
+    c.rect(cx - 6, cy + 6, 12, 16, e, "none", r=2, shade=False)
+
+
+def _again(c, cx, cy, e):
+    c.arc(cx, cy, 19, -60, 220, e, width=13)
+    c.arc(cx, cy, 19, -60, 220, W, width=7)
+    a = math.radians(-60)
+    tip = (cx + 19 * math.cos(a), cy + 19 * math.sin(a))
+    c.poly([(tip[0] - 12, tip[1] - 6), (tip[0] + 10, tip[1] - 12), (tip[0] + 6, tip[1] + 12)], W, e, round=2,
+           width=2.5, shade=False)
+
+
+def _next(c, cx, cy, e):
+    drawing.arrow(c, cx + 2, cy, 50, W, outline=e)
+
+
+def _games(c, cx, cy, e):
+    for dx, dy, col in ((-14, -14, art.YELLOW), (14, -14, W), (-14, 14, W), (14, 14, art.YELLOW)):
+        c.rect(cx + dx - 12, cy + dy - 12, 24, 24, col, e, r=6, width=2.5, shade=False)
