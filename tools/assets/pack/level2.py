@@ -8,7 +8,9 @@ the plate's "soap", "foam" and "dirt" opacities and its pictures, the soap bottl
 progress bar, the picker, the carried picture, the tick, the hint pointers and the decoration
 pictures. A held frame is the state of its stage with the held thing at home."""
 
-from . import art, room
+import math
+
+from . import art, decor, drawing, room, things
 from .layout import Layout, glow_behind, nested, node, particles, sprite
 from .particles import emitter, textures
 from .room import OFF_LEFT, OFF_RIGHT
@@ -19,6 +21,7 @@ STEEL = "#cfd8dc"
 STEEL_DARK = "#607d8b"
 SOAP = "#7fd6c2"
 STAIN = "#8a6a45"
+PLATES = [(art.WHITE, art.BLUE_DARK), (art.YELLOW, art.YELLOW_DARK), ("#bfe6ff", art.BLUE), (art.PINK, art.PINK_DARK)]
 
 
 class Level2(room.Room):
@@ -29,156 +32,97 @@ class Level2(room.Room):
 
     def draw(self):
         p = self.pics
-        box = art.box
-        tiles = [("none", TILE_LINE, 2, f"line 0,{y} 959,{y}") for y in range(40, 440, 60)]
-        tiles += [("none", TILE_LINE, 2, f"line {x},0 {x},440") for x in range(60, 960, 80)]
-        p["room"] = art.drawing("level2/room/kitchen.png", 960, 640, [
-            (TILE, None, 0, "rectangle 0,0 959,440")] + tiles + [
-            ("#e9c9a0", None, 0, "rectangle 0,440 959,639"),
-            ("none", art.WOOD_DARK, 2, "line 0,520 959,520"), ("none", art.WOOD_DARK, 2, "line 0,590 959,590"),
-            (art.SKY, STEEL_DARK, 6, "rectangle 500,60 640,170"), ("none", STEEL_DARK, 4, "line 570,60 570,170")])
-        p["fridge"] = art.drawing("level2/room/fridge.png", 180, 370, [
-            (art.WHITE, STEEL_DARK, 4, "roundrectangle 2,2 177,367 16,16"),
-            ("none", STEEL_DARK, 3, "line 4,120 176,120"),
-            (STEEL_DARK, None, 0, "rectangle 150,40 160,100"), (STEEL_DARK, None, 0, "rectangle 150,150 160,240")],
-            label="fridge", text=STEEL_DARK, pad=0.3, gravity="south")
-        p["fridgeDirt"] = art.drawing("level2/room/fridge_dirt.png", 150, 200, [
-            (STAIN + "b0", None, 0, f"ellipse {x},{y} {rx},{ry} 0,360")
-            for x, y, rx, ry in ((40, 40, 26, 18), (110, 90, 30, 20), (60, 150, 34, 22), (120, 170, 18, 14))])
-        p["cabinet_broken"] = art.drawing("level2/room/cabinet_broken.png", 220, 110, [
-            (art.WOOD, art.WOOD_DARK, 4, "rectangle 2,2 217,107"),
-            ("#d8b48a", art.WOOD_DARK, 3, "polygon 112,8 210,8 200,60 214,100 112,100 124,56"),
-            (art.INK, None, 0, "polygon 150,20 170,46 158,52 180,84 152,60")],
-            label="cabinet\n(broken)", text=art.WOOD_DARK, pad=0.22)
-        p["cabinet_fixed"] = art.drawing("level2/room/cabinet_fixed.png", 220, 110, [
-            (art.WOOD, art.WOOD_DARK, 4, "rectangle 2,2 217,107"), ("none", art.WOOD_DARK, 3, "line 110,4 110,106")],
-            label="cabinet", text=art.WOOD_DARK, pad=0.25)
-        p["counter"] = art.drawing("level2/room/counter.png", 460, 130, [
-            (art.WOOD, art.WOOD_DARK, 4, "rectangle 2,16 457,127"),
-            (STEEL, STEEL_DARK, 3, "rectangle 0,0 459,18"),
-            ("none", art.WOOD_DARK, 3, "line 230,20 230,126")])
-        p["sink"] = art.drawing("level2/room/sink.png", 130, 40, [
-            (STEEL_DARK, None, 0, "roundrectangle 2,2 127,37 10,10")], label="sink", text=art.WHITE)
-        p["tap"] = art.drawing("level2/room/tap.png", 60, 60, [
-            (STEEL, STEEL_DARK, 3, "rectangle 24,20 36,58"), (STEEL, STEEL_DARK, 3, "roundrectangle 4,6 56,22 6,6")])
-        p["crack"] = art.drawing("level2/room/crack.png", 170, 60, [
-            (art.INK, None, 0, "polygon 4,30 40,18 70,36 100,12 130,34 166,22 168,30 130,44 100,24 70,46 40,28 6,38")],
-            label="")
-        p["paint"] = box("level2/room/fresh_paint.png", 180, 70, "", fill=TILE, border=TILE_LINE, shape="round", bw=2)
+        P = things.picture
+        p["room"] = P("level2/room/kitchen.png", 960, 640, _kitchen)
+        p["fridge"] = P("level2/room/fridge.png", 180, 370, _fridge)
+        p["fridgeDirt"] = P("level2/room/fridge_dirt.png", 150, 200, lambda c: _stains(c, 150, 200, 0.42))
+        p["cabinet_broken"] = P("level2/room/cabinet_broken.png", 220, 110, lambda c: _cabinet(c, True))
+        p["cabinet_fixed"] = P("level2/room/cabinet_fixed.png", 220, 110, lambda c: _cabinet(c, False))
+        p["counter"] = P("level2/room/counter.png", 460, 130, _counter)
+        p["sink"] = P("level2/room/sink.png", 130, 40,
+                      lambda c: c.rect(2, 2, 126, 36, STEEL_DARK, art.INK, r=12, width=2, shade=False))
+        p["tap"] = P("level2/room/tap.png", 60, 60, _small_tap)
+        p["crack"] = P("level2/room/crack.png", 170, 60, _wall_crack)
+        p["paint"] = P("level2/room/fresh_paint.png", 180, 70,
+                       lambda c: c.rect(2, 2, 176, 66, TILE, TILE_LINE, r=14, width=2, shade=False))
         # Dirt.
-        room.dirt_pictures(p, "level2", "dusty floor", "water", "dirty")
+        room.dirt_pictures(p, "level2")
         # Things for the basket, the basket and the bottles.
-        p["basket"] = box("level2/basket.png", 150, 90, "basket", fill="#d9a45b", border=art.WOOD_DARK)
-        p["item1"] = box("level2/items/cup.png", 56, 56, "cup", fill=art.RED, border=art.RED_DARK)
-        p["item2"] = box("level2/items/spoon.png", 90, 36, "spoon", fill=STEEL, border=STEEL_DARK, text=art.INK)
-        p["item3"] = box("level2/items/pan.png", 80, 60, "pan", fill=art.GREY_DARK, border=art.INK, shape="ellipse")
-        p["item4"] = box("level2/items/box.png", 64, 60, "box", fill=art.YELLOW, border=art.YELLOW_DARK, text=art.INK)
-        for n, (fill, edge) in enumerate(((art.GREEN, art.GREEN_DARK), (art.BLUE, art.BLUE_DARK),
-                                          (art.PURPLE, art.PURPLE_DARK), (art.PINK, art.PINK_DARK)), start=1):
-            p[f"itemP{n}"] = box(f"level2/items/bottle{n}.png", 40, 90, "bottle", fill=fill, border=edge, pad=0.05)
+        p["basket"] = P("level2/basket.png", 150, 90, lambda c: things.basket(c, 3, 3, 144, 84))
+        p["item1"] = P("level2/items/cup.png", 56, 56, lambda c: things.cup(c, 1, 2, 54, 52, art.RED))
+        p["item2"] = P("level2/items/spoon.png", 90, 36, lambda c: things.spoon(c, 2, 2, 86, 32))
+        p["item3"] = P("level2/items/pan.png", 80, 60, lambda c: things.pan(c, 2, 4, 76, 52))
+        p["item4"] = P("level2/items/box.png", 64, 60, lambda c: things.parcel(c, 3, 3, 58, 54, art.YELLOW, art.RED))
+        for n, fill in enumerate((art.GREEN, art.BLUE, art.PURPLE, art.PINK), start=1):
+            p[f"itemP{n}"] = P(f"level2/items/bottle{n}.png", 40, 90, lambda c, f=fill: things.bottle(c, 2, 2, 36, 86, f))
         # Tools.
-        p["brushDust"] = box("level2/tools/broom.png", 120, 60, "brush", fill=art.YELLOW, border=art.YELLOW_DARK,
-                             text=art.INK)
-        p["wiper"] = box("level2/tools/mop.png", 80, 140, "mop", fill=art.BLUE, border=art.BLUE_DARK)
-        p["brushSpider"] = box("level2/tools/duster.png", 60, 94, "duster", fill=art.PINK, border=art.PINK_DARK)
-        p["towel"] = box("level2/tools/cloth.png", 100, 70, "cloth", fill=art.GREEN, border=art.GREEN_DARK)
-        p["sponge_0"] = box("level2/tools/sponge.png", 80, 60, "sponge", fill=art.YELLOW, border=art.GREEN_DARK,
-                            text=art.INK)
+        p["brushDust"] = P("level2/tools/broom.png", 120, 60, lambda c: things.brush(c, 2, 4, 116, 54))
+        p["wiper"] = P("level2/tools/mop.png", 80, 140, lambda c: things.mop(c, 2, 2, 76, 136))
+        p["brushSpider"] = P("level2/tools/duster.png", 60, 94, lambda c: things.duster(c, 2, 2, 56, 90))
+        p["towel"] = P("level2/tools/cloth.png", 100, 70, lambda c: things.towel(c, 2, 2, 96, 66, art.GREEN))
+        p["sponge_0"] = P("level2/tools/sponge.png", 80, 60, lambda c: things.sponge(c, 2, 2, 76, 56))
         # The duster and the paint brush are short enough that their homes keep them above the
         # bottom 64 units.
-        p["brushPaint"] = art.drawing("level2/tools/paint_brush.png", 60, 130, [
-            (art.WOOD, art.WOOD_DARK, 3, "rectangle 22,52 38,128"), (STEEL, STEEL_DARK, 3, "rectangle 14,34 46,54"),
-            (TILE, TILE_LINE, 3, "roundrectangle 10,2 50,36 8,8")])
-        p["saw"] = art.drawing("level2/tools/saw.png", 150, 60, [
-            (STEEL, STEEL_DARK, 3, "polygon 2,20 110,20 110,50 2,50"),
-            (STEEL_DARK, None, 0, "polygon 2,50 10,58 18,50 26,58 34,50 42,58 50,50 58,58 66,50 74,58 82,50 90,58 98,50"),
-            (art.RED, art.RED_DARK, 3, "roundrectangle 106,4 148,56 10,10")], label="saw", text=art.INK, pad=0.3)
-        # Each nut and its hole share a colour and a mark, so a child sees which hole is whose.
-        hexagon = "polygon 26,2 47,14 47,38 26,50 5,38 5,14"
+        p["brushPaint"] = P("level2/tools/paint_brush.png", 60, 130, _paint_brush)
+        p["saw"] = P("level2/tools/saw.png", 150, 60, _saw)
+        # Each nut and its hole share a colour and a mark, so a child sees which hole is whose;
+        # flat, so that colour reads plainly.
         for k, (colour, edge, shape) in enumerate(art.MARKS, start=1):
-            p[f"nut{k}"] = art.drawing(f"level2/tools/nut{k}.png", 52, 52, [
-                (colour, edge, 3, hexagon), art.mark(shape, 26, 26, 12, art.WHITE, edge)])
-            p[f"hole{k}"] = art.drawing(f"level2/tools/hole{k}.png", 64, 64, [
-                (art.INK, colour, 9, "circle 32,32 32,6"), art.mark(shape, 32, 32, 12, colour, colour)])
+            p[f"nut{k}"] = P(f"level2/tools/nut{k}.png", 52, 52, lambda c, m=(colour, edge, shape): _nut(c, *m))
+            p[f"hole{k}"] = P(f"level2/tools/hole{k}.png", 64, 64, lambda c, m=(colour, shape): _hole(c, *m))
         # The hammer's head takes the colour and the mark of the nut it is to strike next.
         for k, (colour, edge, shape) in enumerate(art.MARKS, start=1):
-            p[f"hammer{k}"] = art.drawing(f"level2/tools/hammer{k}.png", 80, 130, [
-                (art.WOOD, art.WOOD_DARK, 3, "rectangle 32,42 48,128"), (colour, edge, 3, "rectangle 2,2 77,44"),
-                art.mark(shape, 40, 23, 14, art.WHITE, edge)])
+            p[f"hammer{k}"] = P(f"level2/tools/hammer{k}.png", 80, 130,
+                                lambda c, m=(colour, edge, shape): _hammer(c, *m))
         p["hammer"] = p["hammer1"]
-        p["cleaner"] = box("level2/tools/soap_bottle.png", 70, 120, "soap", fill=SOAP, border=art.GREEN_DARK,
-                           text=art.INK)
-        p["sponge2"] = box("level2/tools/dish_sponge.png", 100, 70, "sponge", fill=art.YELLOW, border=art.BLUE_DARK,
-                           text=art.INK)
-        p["glue"] = box("level2/tools/glue.png", 60, 110, "glue", fill=art.WHITE, border=art.RED_DARK, text=art.RED_DARK)
+        p["cleaner"] = P("level2/tools/soap_bottle.png", 70, 120, lambda c: things.soap_bottle(c, 2, 2, 66, 116, SOAP))
+        p["sponge2"] = P("level2/tools/dish_sponge.png", 100, 70,
+                         lambda c: things.sponge(c, 2, 2, 96, 66, art.YELLOW, art.BLUE))
+        p["glue"] = P("level2/tools/glue.png", 60, 110, _glue)
         # The fridge close-up.
-        p["fridgeZoom"] = art.drawing("level2/zoom/fridge.png", 960, 640, [
-            (TILE, None, 0, "rectangle 0,0 959,639"),
-            (art.WHITE, STEEL_DARK, 6, "roundrectangle 300,20 900,620 30,30"),
-            (STEEL_DARK, None, 0, "rectangle 840,200 858,420")])
-        p["fridgeDirtBig"] = art.drawing("level2/zoom/fridge_dirt.png", 360, 280, [
-            (STAIN + "c0", None, 0, f"ellipse {x},{y} {rx},{ry} 0,360")
-            for x, y, rx, ry in ((70, 60, 60, 40), (250, 80, 80, 50), (140, 190, 90, 55), (290, 220, 50, 35))])
+        p["fridgeZoom"] = P("level2/zoom/fridge.png", 960, 640, _fridge_zoom)
+        p["fridgeDirtBig"] = P("level2/zoom/fridge_dirt.png", 360, 280, lambda c: _stains(c, 360, 280, 1.0))
         p["fridgeSpot"] = art.dashed("level2/zoom/fridge_spot.png", 360, 280, "")
         # The cabinet close-up.
-        p["cabinetZoom"] = art.drawing("level2/zoom/cabinet.png", 960, 640, [
-            (TILE, None, 0, "rectangle 0,0 959,639"), (art.WOOD_DARK, None, 0, "rectangle 150,80 810,580")])
-        p["door_broken"] = art.drawing("level2/zoom/door_broken.png", 520, 340, [
-            ("#d8b48a", art.WOOD_DARK, 4, "polygon 10,20 60,4 140,16 260,2 380,14 510,6 500,90 516,200 504,330 "
-                                          "380,318 240,336 120,322 6,334 14,220 2,110")],
-            label="broken door", text=art.WOOD_DARK, pad=0.3)
-        p["door_cut"] = art.drawing("level2/zoom/door_cut.png", 520, 340, [
-            (art.WOOD, art.WOOD_DARK, 4, "rectangle 30,30 490,310")], label="door", text=art.WOOD_DARK, pad=0.3)
+        p["cabinetZoom"] = P("level2/zoom/cabinet.png", 960, 640, _cabinet_zoom)
+        p["door_broken"] = P("level2/zoom/door_broken.png", 520, 340, _door_broken)
+        p["door_cut"] = P("level2/zoom/door_cut.png", 520, 340, _door_cut)
         p["cutH"] = art.dashed("level2/zoom/cut_h.png", 440, 16, "")
         p["cutV"] = art.dashed("level2/zoom/cut_v.png", 16, 280, "")
-        p["cutHDone"] = box("level2/zoom/cut_h_done.png", 440, 16, "", fill=art.WOOD_DARK, border=art.INK, bw=2)
-        p["cutVDone"] = box("level2/zoom/cut_v_done.png", 16, 280, "", fill=art.WOOD_DARK, border=art.INK, bw=2)
-        p["tray"] = box("level2/zoom/tray.png", 360, 70, "", fill=STEEL, border=STEEL_DARK)
+        p["cutHDone"] = P("level2/zoom/cut_h_done.png", 440, 16,
+                          lambda c: c.rect(1, 3, 438, 10, art.WOOD_DARK, art.INK, r=5, width=2, shade=False))
+        p["cutVDone"] = P("level2/zoom/cut_v_done.png", 16, 280,
+                          lambda c: c.rect(3, 1, 10, 278, art.WOOD_DARK, art.INK, r=5, width=2, shade=False))
+        p["tray"] = P("level2/zoom/tray.png", 360, 70, lambda c: c.rect(3, 3, 354, 64, things.STEEL, r=20, width=4))
         # The sink close-up, the plates and what lies on them.
-        p["sinkZoom"] = art.drawing("level2/zoom/sink.png", 960, 640, [
-            (TILE, None, 0, "rectangle 0,0 959,639"), (art.WOOD, art.WOOD_DARK, 4, "rectangle 0,440 959,639"),
-            (STEEL, STEEL_DARK, 6, "roundrectangle 470,230 830,560 40,40"),
-            (STEEL_DARK, None, 0, "ellipse 650,395 150,135 0,360")])
+        p["sinkZoom"] = P("level2/zoom/sink.png", 960, 640, _sink_zoom)
         # A tall tap standing on the sink's rim: its arm reaches left over the plate, the crack
         # is on the arm, the handle on top is what the hand points at. Only the handle's tip
         # reaches up where the progress bar shows while a plate is rubbed.
-        tap = [(STEEL, STEEL_DARK, 4, "roundrectangle 90,2 104,30 6,6"), (art.RED, art.RED_DARK, 3, "circle 97,8 97,2"),
-               (STEEL, STEEL_DARK, 4, "rectangle 115,28 141,132"), (STEEL_DARK, None, 0, "rectangle 103,128 153,144"),
-               (STEEL, STEEL_DARK, 4, "roundrectangle 8,28 141,50 8,8"), (STEEL, STEEL_DARK, 4, "rectangle 10,46 40,80")]
-        p["tap_broken"] = art.drawing("level2/zoom/tap_broken.png", 160, 146, tap + [
-            (art.INK, None, 0, "polygon 38,28 52,38 44,42 58,50 40,44 46,40")])
-        p["tap_fixed"] = art.drawing("level2/zoom/tap_fixed.png", 160, 146, tap)
-        p["tapWater"] = art.drawing("level2/zoom/tap_water.png", 30, 150, [
-            ("#7fc4efc0", "#3b7fb0", 2, "roundrectangle 4,0 26,149 10,10")])
-        colours = [(art.WHITE, art.BLUE_DARK), (art.YELLOW, art.YELLOW_DARK), ("#bfe6ff", art.BLUE), (art.PINK,
-                                                                                                    art.PINK_DARK)]
-        for n, (fill, edge) in enumerate(colours, start=1):
-            p[f"plate{n}"] = art.drawing(f"plates/{n}.png", 260, 260, [
-                (fill, edge, 6, "circle 130,130 130,6"), ("none", edge, 3, "circle 130,130 130,50")],
-                label=f"plate {n}", text=edge, pad=0.3)
+        p["tap_broken"] = P("level2/zoom/tap_broken.png", 160, 146, lambda c: _big_tap(c, True))
+        p["tap_fixed"] = P("level2/zoom/tap_fixed.png", 160, 146, lambda c: _big_tap(c, False))
+        p["tapWater"] = P("level2/zoom/tap_water.png", 30, 150,
+                          lambda c: c.rect(4, 0, 22, 150, "#7fc4efc0", things.WATER_DARK, r=10, width=2, shade=False))
+        # Four plates, each its own colour and pattern.
+        for n, (fill, edge) in enumerate(PLATES, start=1):
+            p[f"plate{n}"] = P(f"plates/{n}.png", 260, 260, lambda c, m=(n, fill, edge): _plate(c, *m))
         spots = [((80, 90), (170, 150), (110, 190)), ((90, 160), (170, 80), (190, 180)),
                  ((120, 80), (80, 170), (180, 140)), ((70, 120), (150, 70), (150, 190))]
         for n, where in enumerate(spots, start=1):
-            p[f"dirt{n}"] = art.drawing(f"dirt/{n}.png", 260, 260, [
-                (STAIN, None, 0, f"ellipse {x},{y} 34,24 0,360") for x, y in where])
-        p["soap"] = art.drawing("level2/sink/soap.png", 260, 260, [
-            (SOAP + "b0", None, 0, "ellipse 130,130 96,80 0,360")])
-        p["foam"] = art.drawing("level2/sink/foam.png", 260, 260, [
-            (art.WHITE, "#d0e8f0", 2, f"circle {x},{y} {x + r},{y}")
-            for x, y, r in ((70, 90, 30), (130, 70, 34), (190, 100, 28), (90, 160, 36), (160, 170, 32),
-                            (130, 120, 30), (200, 170, 22), (60, 140, 20))])
-        p["cleanPlates"] = box("level2/zoom/clean_plates.png", 160, 90, "clean\nplates", fill=art.WHITE,
-                               border=art.BLUE_DARK, text=art.BLUE_DARK)
+            p[f"dirt{n}"] = P(f"dirt/{n}.png", 260, 260, lambda c, w=where: _plate_dirt(c, w))
+        p["soap"] = P("level2/sink/soap.png", 260, 260,
+                      lambda c: c.ellipse(130, 130, 96, 80, SOAP + "b0", "none", shade=False))
+        p["foam"] = P("level2/sink/foam.png", 260, 260, _foam)
+        p["cleanPlates"] = P("level2/zoom/clean_plates.png", 160, 90, _clean_plates)
         # The decoration screen.
-        room.decoration_pictures(p, "level2", ["rack", "magnet", "doors"], [(150, 70), (100, 80), (200, 100)])
-        p["barFrame"] = box("level2/bar_frame.png", 320, 40, "", fill=art.WHITE, border=art.INK, bw=3)
-        p["barFill"] = box("level2/bar_fill.png", 300, 24, "", fill=art.GREEN, border=art.GREEN_DARK, bw=2)
+        room.decoration_pictures(p, "level2", ["rack", "magnet", "doors"], [(150, 70), (100, 80), (200, 100)],
+                                 [decor.rack, decor.magnet, decor.doors])
+        room.progress_bar(p, "level2")
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
         p["glow"] = art.glow("level2/glow.png")
         for panel, text in (("fridgeZoomin", "Clean the fridge"), ("cabinetZoom", "Mend the cabinet"),
                             ("sinkZoom", "Wash the plates")):
-            p[panel + "Title"] = box(f"level2/zoom/{panel}_title.png", 420, 56, text, fill=art.WHITE,
-                                     border=art.BLUE_DARK, text=art.BLUE_DARK)
+            p[panel + "Title"] = room.banner(f"level2/zoom/{panel}_title.png", text)
 
     # ------------------------------------------------------------------ the tree
 
@@ -463,3 +407,198 @@ class Level2(room.Room):
 def layouts(contract):
     lv = Level2(contract)
     return [("scenes", Layout("level2.csb", lv.tree(), lv.timeline())), room.girl_file("level2_girl.csb", "blue")]
+
+
+# --- the kitchen's own pictures
+
+
+def _tiles(c, x0, y0, w, h):
+    c.band(x0, y0, w, h, TILE)
+    for y in range(int(y0) + 40, int(y0 + h), 60):
+        c.line([(x0, y), (x0 + w, y)], TILE_LINE, width=2)
+    for x in range(int(x0) + 60, int(x0 + w), 80):
+        c.line([(x, y0), (x, y0 + h)], TILE_LINE, width=2)
+
+
+def _kitchen(c):
+    _tiles(c, 0, 0, 960, 440)
+    things.floor_boards(c, 440, 200, fill="#e9c9a0")
+    things.window(c, 500, 60, 140, 110, width=6, frame=STEEL_DARK)
+
+
+def _fridge(c):
+    c.rect(2, 2, 176, 366, art.WHITE, STEEL_DARK, r=18, width=4)
+    c.line([(4, 120), (176, 120)], STEEL_DARK, width=3)
+    c.rect(148, 40, 12, 60, STEEL, STEEL_DARK, r=6, width=2)
+    c.rect(148, 150, 12, 90, STEEL, STEEL_DARK, r=6, width=2)
+    c.rect(20, 350, 30, 16, STEEL_DARK, "none", r=4, shade=False)
+    c.rect(130, 350, 30, 16, STEEL_DARK, "none", r=4, shade=False)
+
+
+def _stains(c, w, h, s):
+    for x, y, rx, ry in ((0.27, 0.2, 0.17, 0.09), (0.73, 0.45, 0.2, 0.1), (0.4, 0.75, 0.23, 0.11),
+                         (0.8, 0.85, 0.12, 0.07)):
+        c.ellipse(w * x, h * y, w * rx, h * ry * 1.4, STAIN + "b0", "none", shade=False)
+        c.circle(w * x - w * rx * 0.3, h * y, 6 * s + 2, "#5e4630b0", "none", shade=False)
+
+
+def _cabinet(c, broken):
+    c.rect(2, 2, 216, 106, art.WOOD, r=10, width=4)
+    c.rect(10, 8, 96, 94, drawing.lighter(art.WOOD, 0.1), art.WOOD_DARK, r=8, width=3)
+    c.circle(94, 55, 5, art.YELLOW, art.YELLOW_DARK, width=2)
+    if broken:
+        c.poly([(114, 8), (210, 8), (200, 60), (214, 100), (114, 100), (124, 56)], "#d8b48a", art.WOOD_DARK, round=3,
+               width=3, shade=False)
+        c.poly([(150, 20), (170, 46), (158, 52), (180, 84), (152, 60)], art.INK, "none", round=1, shade=False)
+    else:
+        c.rect(114, 8, 96, 94, drawing.lighter(art.WOOD, 0.1), art.WOOD_DARK, r=8, width=3)
+        c.circle(126, 55, 5, art.YELLOW, art.YELLOW_DARK, width=2)
+
+
+def _counter(c):
+    c.rect(2, 16, 456, 112, art.WOOD, r=6, width=4)
+    for x in (12, 236):
+        c.rect(x, 30, 212, 90, drawing.lighter(art.WOOD, 0.1), art.WOOD_DARK, r=8, width=3, shade=False)
+    for x in (210, 250):
+        c.rect(x, 44, 10, 30, art.YELLOW, art.YELLOW_DARK, r=5, width=2)
+    c.rect(0, 0, 460, 20, things.STEEL, STEEL_DARK, r=6, width=3)
+
+
+def _small_tap(c):
+    c.rect(24, 20, 12, 38, STEEL, STEEL_DARK, r=4, width=3)
+    c.rect(4, 6, 52, 16, STEEL, STEEL_DARK, r=8, width=3)
+    c.circle(30, 8, 6, art.RED, art.RED_DARK, width=2)
+
+
+def _wall_crack(c):
+    c.poly([(4, 30), (40, 18), (70, 36), (100, 12), (130, 34), (166, 22), (168, 30), (130, 44), (100, 24), (70, 46),
+            (40, 28), (6, 38)], art.INK, "#151b20", round=2, width=2, shade=False)
+
+
+def _paint_brush(c):
+    c.rect(22, 52, 16, 76, art.WOOD, r=8, width=3)
+    c.rect(14, 36, 32, 20, things.STEEL, STEEL_DARK, r=4, width=3)
+    c.path(lambda ctx: (ctx.move_to(12, 38), ctx.curve_to(8, 14, 20, 4, 30, 2), ctx.curve_to(40, 4, 52, 14, 48, 38),
+                        ctx.close_path()), TILE, TILE_LINE, width=3)
+    c.ellipse(30, 6, 8, 5, "#b9d8d3", "none", shade=False)
+
+
+def _saw(c):
+    teeth = [(2, 50)] + [(6 + 8 * k, 58 if k % 2 == 0 else 50) for k in range(13)] + [(110, 50), (110, 20), (2, 24)]
+    c.poly(teeth, things.STEEL, STEEL_DARK, round=1.5, width=3)
+    c.circle(98, 32, 3, STEEL_DARK, "none", shade=False)
+    c.path(lambda ctx: (ctx.move_to(104, 6), ctx.line_to(146, 6), ctx.curve_to(150, 30, 150, 40, 146, 56),
+                        ctx.line_to(104, 56), ctx.close_path()), art.RED, width=3, gloss=True)
+    c.rect(118, 20, 18, 22, art.WHITE, art.RED_DARK, r=8, width=2, shade=False)
+
+
+def _hex(cx, cy, r):
+    return [(cx + r * math.cos(math.pi / 6 + k * math.pi / 3), cy + r * math.sin(math.pi / 6 + k * math.pi / 3))
+            for k in range(6)]
+
+
+def _nut(c, colour, edge, shape):
+    c.poly(_hex(26, 26, 24), colour, edge, round=4, width=3, shade=False)
+    c.mark(shape, 26, 26, 12, art.WHITE, edge)
+
+
+def _hole(c, colour, shape):
+    c.circle(32, 32, 27, art.INK, colour, width=9, shade=False)
+    c.mark(shape, 32, 32, 12, colour, colour)
+
+
+def _hammer(c, colour, edge, shape):
+    c.rect(32, 42, 16, 86, art.WOOD, r=7, width=3)
+    c.rect(2, 2, 76, 42, colour, edge, r=10, width=3, shade=False)
+    c.mark(shape, 40, 23, 14, art.WHITE, edge)
+
+
+def _glue(c):
+    c.poly([(26, 4), (34, 4), (36, 26), (24, 26)], art.RED, round=2, width=2.5)
+    c.rect(16, 22, 28, 14, art.RED, r=4, width=2.5)
+    c.rect(6, 32, 48, 76, art.WHITE, art.RED_DARK, r=12, width=3, gloss=True)
+    c.path(lambda ctx: (ctx.move_to(14, 60), ctx.curve_to(20, 48, 40, 48, 46, 60), ctx.line_to(46, 88),
+                        ctx.curve_to(40, 96, 20, 96, 14, 88), ctx.close_path()), art.YELLOW, art.YELLOW_DARK,
+           width=2, shade=False)
+    c.circle(30, 72, 7, art.RED, art.RED_DARK, width=2, shade=False)
+
+
+def _fridge_zoom(c):
+    _tiles(c, 0, 0, 960, 640)
+    c.rect(300, 20, 600, 600, art.WHITE, STEEL_DARK, r=30, width=6)
+    c.rect(838, 200, 22, 220, STEEL, STEEL_DARK, r=10, width=3)
+
+
+def _cabinet_zoom(c):
+    _tiles(c, 0, 0, 960, 640)
+    c.rect(150, 80, 660, 500, art.WOOD_DARK, art.INK, r=16, width=4, shade=False)
+    c.rect(170, 100, 620, 460, "#5e3c1a", "none", r=10, shade=False)
+
+
+def _door_broken(c):
+    c.poly([(10, 20), (60, 4), (140, 16), (260, 2), (380, 14), (510, 6), (500, 90), (516, 200), (504, 330), (380, 318),
+            (240, 336), (120, 322), (6, 334), (14, 220), (2, 110)], "#d8b48a", art.WOOD_DARK, round=4, width=4)
+    for pts in (((80, 60), (120, 110), (100, 130), (140, 170)), ((380, 220), (420, 250), (400, 280))):
+        c.line(list(pts), art.WOOD_DARK, width=4)
+
+
+def _door_cut(c):
+    c.rect(30, 30, 460, 280, art.WOOD, r=16, width=4)
+    c.rect(60, 56, 400, 228, drawing.lighter(art.WOOD, 0.12), art.WOOD_DARK, r=12, width=3, shade=False)
+    c.circle(430, 170, 10, art.YELLOW, art.YELLOW_DARK, width=3)
+
+
+def _sink_zoom(c):
+    _tiles(c, 0, 0, 960, 440)
+    c.band(0, 440, 960, 200, art.WOOD)
+    c.line([(0, 440), (960, 440)], art.WOOD_DARK, width=4)
+    c.rect(470, 230, 360, 330, things.STEEL, STEEL_DARK, r=40, width=6)
+    c.ellipse(650, 395, 150, 135, STEEL_DARK, "#455a64", width=4, shade=False)
+
+
+def _big_tap(c, broken):
+    c.rect(90, 2, 14, 28, STEEL, STEEL_DARK, r=6, width=3)
+    c.circle(97, 8, 7, art.RED, art.RED_DARK, width=3)
+    c.rect(115, 28, 26, 104, STEEL, STEEL_DARK, r=6, width=4)
+    c.rect(103, 128, 50, 16, STEEL_DARK, "none", r=5, shade=False)
+    c.rect(8, 28, 133, 22, STEEL, STEEL_DARK, r=10, width=4)
+    c.rect(10, 46, 30, 34, STEEL, STEEL_DARK, r=6, width=4)
+    if broken:
+        c.poly([(38, 28), (52, 38), (44, 42), (58, 50), (40, 44), (46, 40)], art.INK, "none", round=1, shade=False)
+
+
+def _plate(c, n, fill, edge):
+    c.circle(130, 130, 124, fill, edge, width=6, gloss=True)
+    c.circle(130, 130, 80, "none", edge, width=3)
+    # Each plate's rim has a pattern of its own: dots, stars, flowers or hearts.
+    for k in range(10):
+        a = k * math.pi / 5
+        x, y = 130 + 102 * math.cos(a), 130 + 102 * math.sin(a)
+        if n == 1:
+            c.circle(x, y, 7, art.BLUE, "none", shade=False)
+        elif n == 2:
+            things.star(c, x, y, 10, art.WHITE, edge, width=1.5)
+        elif n == 3:
+            things.flower(c, x, y, 9, art.WHITE, art.YELLOW)
+        else:
+            drawing.heart(c, x, y, 16, art.RED, art.RED_DARK)
+
+
+def _plate_dirt(c, where):
+    for x, y in where:
+        c.ellipse(x, y, 34, 24, STAIN, "none", shade=False)
+        c.ellipse(x + 14, y - 10, 12, 8, "#5e4630", "none", shade=False)
+
+
+def _foam(c):
+    for x, y, r in ((70, 90, 30), (130, 70, 34), (190, 100, 28), (90, 160, 36), (160, 170, 32), (130, 120, 30),
+                    (200, 170, 22), (60, 140, 20)):
+        c.circle(x, y, r, art.WHITE, "#d0e8f0", width=2, shade=False)
+        c.arc(x - r * 0.2, y - r * 0.2, r * 0.55, 200, 260, "#bfe6ff", width=3)
+
+
+def _clean_plates(c):
+    for k, (fill, edge) in enumerate(PLATES):
+        c.ellipse(80, 74 - k * 14, 72, 14, fill, edge, width=3, shade=False)
+    for x, y, r in ((18, 16, 9), (142, 14, 8)):
+        things.star(c, x, y, r, art.YELLOW, art.YELLOW_DARK, width=1.5)
