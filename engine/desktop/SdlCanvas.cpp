@@ -1,11 +1,10 @@
 #include "engine/desktop/SdlCanvas.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/scene/PictureFile.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine::desktop {
@@ -35,26 +34,18 @@ constexpr Color3B kBorder{22, 22, 28};
 
 enum class Coverage { Transparent, Mixed, Opaque };
 
-// Whether every pixel of `s` has alpha 0 (nothing would show), every one alpha 255 (nothing
-// behind it shows through), or neither. Pictures without an alpha channel, palette or colour
-// key are opaque.
-Coverage coverageOf(SDL_Surface* s) {
-    const SDL_PixelFormat* f = s->format;
-    if (f->Amask == 0 && !f->palette && SDL_HasColorKey(s) != SDL_TRUE) return Coverage::Opaque;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return Coverage::Mixed;
+// Whether every pixel has alpha 0 (nothing would show), every one alpha 255 (nothing behind it
+// shows through), or neither. Pictures without an alpha channel are opaque.
+Coverage coverageOf(const DecodedPicture& p) {
+    if (p.check.channels == 1 || p.check.channels == 3) return Coverage::Opaque;
+    const std::size_t n = static_cast<std::size_t>(p.check.width) * p.check.height;
+    const unsigned char* px = p.rgba.get();
     bool clear = true, solid = true;
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h && (clear || solid); ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            const Uint8 a = row[x * 4 + 3];
-            clear = clear && a == 0;
-            solid = solid && a == 255;
-        }
+    for (std::size_t i = 0; i < n && (clear || solid); ++i) {
+        const unsigned char a = px[i * 4 + 3];
+        clear = clear && a == 0;
+        solid = solid && a == 255;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return clear ? Coverage::Transparent : solid ? Coverage::Opaque : Coverage::Mixed;
 }
 
@@ -131,14 +122,26 @@ SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
     // The GPU copy is a cache the drawing backend owns, filled on first use.
     auto made = std::make_shared<GpuTexture>();
     made->owner = life_;
-    if (SDL_Surface* pixels = IMG_Load(texture.path.c_str())) {
-        const Coverage coverage = coverageOf(pixels);
-        if (coverage == Coverage::Transparent)
+    // Decoded by the reader that measured it, so the pixels are the size the layout was given.
+    const DecodedPicture picture = decodePicture(texture.path);
+    std::string why;
+    if (!picture.rgba) {
+        why = picture.check.describe();
+    } else if (picture.check.width != static_cast<int>(texture.size.width) ||
+               picture.check.height != static_cast<int>(texture.size.height)) {
+        why = "changed since it was measured";
+    } else {
+        const Coverage coverage = coverageOf(picture);
+        if (coverage == Coverage::Transparent) {
             const_cast<Texture&>(texture).fullyTransparent = true;
-        else
+        } else if (SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+                       picture.rgba.get(), picture.check.width, picture.check.height, 32,
+                       picture.check.width * 4, SDL_PIXELFORMAT_RGBA32)) {
             made->texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+            SDL_FreeSurface(pixels);
+        }
         made->opaque = coverage == Coverage::Opaque;
-        SDL_FreeSurface(pixels);
+        if (!made->texture && !texture.fullyTransparent) why = SDL_GetError();
     }
     if (made->texture) {
         SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
@@ -146,7 +149,7 @@ SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
         // Kept on the texture itself, so the mark goes with it.
         if (made->opaque) SDL_SetTextureUserData(made->texture, &kOpaqueMark);
     } else if (!texture.fullyTransparent) {
-        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), IMG_GetError());
+        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), why.c_str());
     }
     SDL_Texture* result = made->texture;
     const_cast<Texture&>(texture).gpu = std::move(made);

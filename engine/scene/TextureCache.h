@@ -1,5 +1,6 @@
 // Images known to the run: resolved path, pixel size, and the backend's GPU copy (if any).
-// Sizes are read from the file header, so headless runs lay out like the desktop.
+// Sizes are read from the file header, so headless runs lay out like the desktop; every
+// backend decodes with the same reader (PictureFile.h).
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Geometry.h"
+#include "engine/scene/PictureFile.h"
 
 namespace engine {
 
@@ -25,13 +27,13 @@ class TextureCache {
   public:
     static TextureCache& instance();
 
-    // The texture for an asset name; a missing or unreadable file gives a texture with empty
-    // path and zero size, logged once per name. So does a picture whose decoded size would pass
-    // the bounds below: a downloaded file of a few kilobytes can claim gigabytes of pixels.
+    // The texture for an asset name; a missing file, or one `measurePicture` refuses (not a PNG
+    // or JPEG, unreadable, over the bounds), gives a texture with empty path and zero size,
+    // logged once per name.
     std::shared_ptr<Texture> get(std::string_view name);
 
-    static constexpr int kMaxSide = 8192;                     // pixels, either side
-    static constexpr long long kMaxPixels = 4096LL * 4096LL;  // 64 MiB as RGBA
+    static constexpr int kMaxSide = kMaxPictureSide;
+    static constexpr long long kMaxPixels = kMaxPicturePixels;
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
 
