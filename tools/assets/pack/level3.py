@@ -6,7 +6,7 @@ order), the girl's file and the curtains' file.
 A held frame is the state of its stage with the held thing at home, so jumping there never
 disturbs the room."""
 
-from . import art, drawing, props, room
+from . import art, drawing, props, room, things
 from .drawing import lighter
 from .layout import Layout, Timeline, nested, node, particles, sprite
 from .particles import emitter, textures
@@ -73,29 +73,29 @@ class Level3(room.Room):
         p["vase_broken"] = pic("level3/room/vase_broken.png", 60, 80, small_vase, True)
         p["vase_whole"] = pic("level3/room/vase_whole.png", 60, 80, small_vase, False)
         # Dirt.
-        p["dust"] = pic("level3/dirt/dust.png", 130, 60, props.dust_pile)
-        p["water"] = pic("level3/dirt/water.png", 170, 52, props.puddle)
+        p["dust"] = pic("level3/dirt/dust.png", 130, 60, props.boxed(things.dust_cloud))
+        p["water"] = pic("level3/dirt/water.png", 170, 52, props.boxed(things.puddle))
         p["spider"] = room.spider("level3/dirt/spider.png", 120, 100)
-        p["tableDirt"] = pic("level3/dirt/desk.png", 130, 36, props.smudge)
+        p["tableDirt"] = pic("level3/dirt/desk.png", 130, 36, props.boxed(things.smear))
         # Things for the basket, and the things that go back onto the shelf and the desk.
-        p["basket"] = pic("level3/basket.png", 170, 84, props.basket)
+        p["basket"] = pic("level3/basket.png", 170, 84, props.boxed(things.basket))
         p["basketPart"] = pic("level3/basket_front.png", 170, 30, props.basket_front)
-        p["item1"] = pic("level3/items/ball.png", 60, 60, props.ball)
+        p["item1"] = pic("level3/items/ball.png", 60, 60, props.boxed(things.ball))
         p["item2"] = pic("level3/items/sock.png", 70, 50, props.sock)
         p["item3"] = pic("level3/items/doll.png", 60, 80, props.doll)
         p["item4"] = pic("level3/items/shoe.png", 80, 40, props.shoe)
-        things = {"itemP1": ("clock", 50, 46, art.YELLOW, props.clock), "itemP2": ("books", 54, 46, art.GREEN, props.books),
+        shelf_things = {"itemP1": ("clock", 50, 46, art.YELLOW, props.clock), "itemP2": ("books", 54, 46, art.GREEN, props.books),
                   "itemP3": ("photo", 54, 52, art.BLUE, props.photo), "itemP4": ("lamp", 50, 46, art.PINK, props.lamp)}
-        for n, (what, w, h, fill, fn) in things.items():
+        for n, (what, w, h, fill, fn) in shelf_things.items():
             p[n] = pic(f"level3/things/{what}.png", w, h, fn, fill)
             # Its spot's outline takes its colour round a ghost of it: which thing goes where is
             # seen, not read.
             p[n + "Spot"] = props.spot(f"level3/things/{what}_spot.png", w + 6, h + 4, fill, fn, w, h, fill)
         # Cleaning tools.
-        p["brushDust"] = pic("level3/tools/brush.png", 110, 50, props.hand_brush)
-        p["wiper"] = pic("level3/tools/mop.png", 70, 74, props.mop)
-        p["brushSpider"] = pic("level3/tools/duster.png", 50, 150, props.feather_duster)
-        p["towel"] = pic("level3/tools/towel.png", 100, 70, props.towel)
+        p["brushDust"] = pic("level3/tools/brush.png", 110, 50, props.boxed(things.brush))
+        p["wiper"] = pic("level3/tools/mop.png", 70, 74, props.boxed(things.mop))
+        p["brushSpider"] = pic("level3/tools/duster.png", 50, 150, props.boxed(things.duster))
+        p["towel"] = pic("level3/tools/towel.png", 100, 70, props.boxed(things.towel))
         p["shower"] = pic("level3/tools/shower.png", 110, 90, props.hand_shower)
         # The shower close-up.
         p["showerBg"] = pic("level3/zoom/shower_room.png", 960, 640, shower_room)
@@ -126,28 +126,26 @@ class Level3(room.Room):
             w, h = VASE_SHARDS[k][1]
             p[n] = pic(f"level3/pieces/vase_{label}.png", w, h, vase_shard, k)
         # The decoration screen: a rug, the photo on the shelf and a pillow on the bed.
-        kinds = [(props.rug, (260, 80)), (props.framed_picture, (54, 52)), (props.pillow, (80, 46))]
-        for k, (fn, (w, h)) in enumerate(kinds):
+        kinds = [(props.variant(props.rug), (260, 80)), (props.variant(props.framed_picture), (54, 52)),
+                 (props.variant(props.pillow), (80, 46))]
+        for k, (draw, (w, h)) in enumerate(kinds):
             for n in range(1, 7):
-                fill = room.DECO_FILLS[n - 1]
-                p[f"deco{k}_{n}"] = pic(f"level3/item_{k}/{n}.png", w, h, fn, fill, n - 1)
-                p[f"small{k}_{n}"] = props.thumb(f"level3/item_{k}/small/{n}.png", 90, fn, w, h, fill, n - 1)
+                p[f"deco{k}_{n}"] = drawing.picture(f"level3/item_{k}/{n}.png", w, h,
+                                                    lambda c, d=draw, n=n, w=w, h=h: d(c, 0, 0, w, h, n))
+                p[f"small{k}_{n}"] = room.thumbnail(f"level3/item_{k}/small/{n}.png", draw, n, w, h)
             p[f"btn{k}"] = pic(f"level3/deco/button{k + 1}.png", 110, 80, props.button, art.YELLOW)
-            p[f"btnIcon{k}"] = props.icon(f"level3/deco/icon{k + 1}.png", 90, 56, fn, w, h, room.DECO_FILLS[k], k)
-        p["rects"] = [props.ghost_spot(f"level3/deco/spot{k + 1}.png", w + 20, h + 20, fn, w, h, art.GREY_DARK, k)
-                      for k, (fn, (w, h)) in enumerate(kinds)]
+            p[f"btnIcon{k}"] = props.icon(f"level3/deco/icon{k + 1}.png", 90, 56, draw_at(draw, k + 1), w, h,
+                                          fill=room.DECO_FILLS[k])
+        p["rects"] = [props.ghost_spot(f"level3/deco/spot{k + 1}.png", w, h, draw)
+                      for k, (draw, (w, h)) in enumerate(kinds)]
         p["gridButtons"] = pic("level3/deco/buttons.png", 380, 100, props.panel, "#ffffffa0")
-        p["gridBg"] = pic("level3/deco/picker.png", 156, 460, props.panel, "#ffffffc0")
-        p["up"] = pic("level3/deco/up.png", 90, 46, props.arrow_button, -90)
-        p["down"] = pic("level3/deco/down.png", 90, 40, props.arrow_button, 90)
-        p["tick"] = pic("level3/deco/tick.png", 100, 80, props.tick_button)
-        p["barFrame"] = pic("level3/bar_frame.png", 320, 40, props.bar, art.WHITE)
-        p["barFill"] = pic("level3/bar_fill.png", 300, 24, props.bar, art.GREEN)
+        room.decoration_controls(p, "level3")
+        room.progress_bar(p, "level3")
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
         p["glow"] = art.glow("level3/glow.png")
         for name, text in (("shower", "Wash the shower glass"), ("bed", "Sew up the bed cover"),
                            ("mirror", "Mend the mirror"), ("vase", "Mend the vase")):
-            p[name + "Title"] = pic(f"level3/zoom/{name}_title.png", 420, 56, props.banner, text)
+            p[name + "Title"] = room.banner(f"level3/zoom/{name}_title.png", text)
 
     # ------------------------------------------------------------------ the tree
 
@@ -346,6 +344,13 @@ class Level3(room.Room):
         go = t.anim("dressUpScreenGo", 3850, 3910)
         room.decoration_screen(t, come, go, self.BUTTON_X, self.BUTTON_Y, self.BUTTON_OFF_Y, self.GRID, self.GRID_OFF, 3)
         t.pos("char").tween(*go, self.GIRL_END)
+
+
+def draw_at(draw, n):
+    """Variant n of a decoration painter as a painter of a w x h box (for a button's icon)."""
+    def paint(c, w, h):
+        draw(c, 0, 0, w, h, n)
+    return paint
 
 
 # ---------------------------------------------------------------------- the bedroom's pictures

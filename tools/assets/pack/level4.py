@@ -11,7 +11,7 @@ keep one tracked position through their whole stage, so an attention loop never 
 
 import math
 
-from . import art, drawing, props, room
+from . import art, drawing, props, room, things
 from .layout import Layout, Timeline, nested, node, particles, sprite
 from .particles import emitter, textures
 
@@ -70,26 +70,26 @@ class Level4(room.Room):
             p[n] = pic(f"level4/garden/{n}_wild.png", w, h, bush, True)
             p[n + "_trim"] = pic(f"level4/garden/{n}_trim.png", w, h, bush, False)
         # Dirt.
-        p["dust"] = pic("level4/dirt/dust.png", 170, 70, props.dust_pile)
-        p["water"] = pic("level4/dirt/water.png", 130, 50, props.puddle)
+        p["dust"] = pic("level4/dirt/dust.png", 170, 70, props.boxed(things.dust_cloud))
+        p["water"] = pic("level4/dirt/water.png", 130, 50, props.boxed(things.puddle))
         p["spider"] = room.spider("level4/dirt/spider.png", 130, 120)
-        p["tableDirt"] = pic("level4/dirt/table.png", 170, 40, props.smudge, props.MUD)
+        p["tableDirt"] = pic("level4/dirt/table.png", 170, 40, props.boxed(things.smear, props.MUD))
         # The basket and the things for it.
-        p["basket"] = pic("level4/basket.png", 170, 110, props.basket)
+        p["basket"] = pic("level4/basket.png", 170, 110, props.boxed(things.basket))
         p["basketPart"] = pic("level4/basket_rim.png", 170, 24, props.basket_front, "#b9843b")
-        p["item1"] = pic("level4/items/ball.png", 60, 60, props.ball)
+        p["item1"] = pic("level4/items/ball.png", 60, 60, props.boxed(things.ball))
         p["item2"] = pic("level4/items/bucket.png", 70, 70, props.bucket)
         p["item3"] = pic("level4/items/kite.png", 80, 60, props.kite)
         p["item4"] = pic("level4/items/spade.png", 70, 50, props.toy_spade)
         # Tools.
         p["brushDust"] = pic("level4/tools/broom.png", 120, 60, props.broom)
-        p["wiper"] = pic("level4/tools/mop.png", 80, 140, props.mop)
-        p["brushSpider"] = pic("level4/tools/duster.png", 60, 160, props.feather_duster)
-        p["towel"] = pic("level4/tools/cloth.png", 100, 70, props.towel)
+        p["wiper"] = pic("level4/tools/mop.png", 80, 140, props.boxed(things.mop))
+        p["brushSpider"] = pic("level4/tools/duster.png", 60, 160, props.boxed(things.duster))
+        p["towel"] = pic("level4/tools/cloth.png", 100, 70, props.boxed(things.towel))
         p["cutter"] = pic("level4/tools/shears.png", 100, 60, props.shears)
         p["digger"] = pic("level4/tools/shovel.png", 70, 150, props.shovel)
         p["seed"] = pic("level4/tools/seeds.png", 80, 90, props.seed_bag, SEED_FILL)
-        p["shower"] = pic("level4/tools/watering_can.png", 110, 90, props.watering_can)
+        p["shower"] = pic("level4/tools/watering_can.png", 110, 90, props.boxed(things.watering_can))
         # The aquarium view.
         p["aquariumBg"] = pic("level4/aquarium/room.png", 960, 640, aquarium_room)
         p["tank"] = pic("level4/aquarium/tank.png", 420, 280, tank)
@@ -97,36 +97,25 @@ class Level4(room.Room):
         p["tankDirt"] = pic("level4/aquarium/dirt.png", 404, 250, props.grime, "#6f7a4a")
         p["leaf"] = pic("level4/aquarium/leaf.png", 60, 34, props.leaf)
         p["net"] = pic("level4/tools/net.png", 80, 150, props.net)
-        p["sponge"] = pic("level4/tools/sponge.png", 90, 60, props.sponge)
+        p["sponge"] = pic("level4/tools/sponge.png", 90, 60, props.boxed(things.sponge))
         p["pipe"] = pic("level4/tools/pipe.png", 140, 60, props.pipe)
         p["pot"] = pic("level4/tools/pot.png", 120, 100, props.fish_bowl)
         p["potTarget"] = props.spot("level4/aquarium/pot_here.png", 200, 100, art.BLUE_DARK)
         p["spongeTarget"] = props.spot("level4/aquarium/scrub_here.png", 200, 140, art.BLUE_DARK)
         # The decoration screen: a bench, a bird house, a gnome and a fountain.
-        kinds = [(props.bench, (200, 90)), (props.bird_house, (110, 120)), (props.gnome, (80, 110)),
-                 (props.fountain, (130, 120))]
-        for k, (fn, (w, h)) in enumerate(kinds):
-            for n in range(1, 7):
-                fill = room.DECO_FILLS[n - 1]
-                p[f"deco{k}_{n}"] = pic(f"level4/item_{k}/{n}.png", w, h, fn, fill)
-                p[f"small{k}_{n}"] = props.thumb(f"level4/item_{k}/small/{n}.png", 90, fn, w, h, fill)
-            p[f"btn{k}"] = props.icon(f"level4/deco/button{k + 1}.png", 110, 80, fn, w, h, room.DECO_FILLS[k],
-                                      fill=art.YELLOW)
-        p["rects"] = [props.ghost_spot(f"level4/deco/spot{k + 1}.png", w + 20, h + 20, fn, w, h, art.GREY_DARK)
-                      for k, (fn, (w, h)) in enumerate(kinds)]
-        p["gridBg"] = pic("level4/deco/picker.png", 156, 460, props.panel, "#ffffffc0")
-        p["up"] = pic("level4/deco/up.png", 90, 46, props.arrow_button, -90)
-        p["down"] = pic("level4/deco/down.png", 90, 40, props.arrow_button, 90)
-        p["tick"] = pic("level4/deco/tick.png", 100, 80, props.tick_button)
-        p["barFrame"] = pic("level4/bar_frame.png", 320, 40, props.bar, art.WHITE)
-        p["barFill"] = pic("level4/bar_fill.png", 300, 24, props.bar, art.GREEN)
+        room.decoration_pictures(p, "level4", ["bench", "bird house", "gnome", "fountain"],
+                                 [(200, 90), (110, 120), (80, 110), (130, 120)],
+                                 draws=[props.variant(f, coloured_only=True)
+                                        for f in (props.bench, props.bird_house, props.gnome, props.fountain)],
+                                 spot=props.ghost_spot)
+        room.progress_bar(p, "level4")
         p["hand"] = art.Picture("misc/hand-XS.png", 64, 64)
         p["glow"] = art.glow("level4/glow.png")
         # The hole the seed bag or the watering can goes to next wears a ring of its colour, so
         # the child sees which hole it wants before the hand shows it.
         for what, colour in (("seed", SEED_FILL), ("shower", art.BLUE)):
             p[what + "Mark"] = pic(f"level4/garden/{what}_ring.png", 96, 66, ring, colour)
-        p["aquariumTitle"] = pic("level4/aquarium/title.png", 420, 56, props.banner, "Clean the aquarium")
+        p["aquariumTitle"] = room.banner("level4/aquarium/title.png", "Clean the aquarium")
 
     # ------------------------------------------------------------------ the tree
 

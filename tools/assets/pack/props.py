@@ -5,7 +5,7 @@ ghost on the spot where it goes. No painter writes a word."""
 
 import math
 
-from . import art, drawing
+from . import art, drawing, room
 from .drawing import darker, lighter
 
 INK = art.INK
@@ -24,6 +24,14 @@ SILVER = "#c9d2d9"
 
 
 # --- declaring pictures
+
+
+def boxed(fn, *args):
+    """A painter of things.py (which fills a box x, y, w, h of the canvas) as one of the whole
+    picture, so a room here shows the same ball, mop or basket as the other rooms."""
+    def paint(c, w, h):
+        fn(c, 0, 0, w, h, *args)
+    return paint
 
 
 def pic(name, w, h, fn, *args):
@@ -50,15 +58,6 @@ def _fit(c, fn, w, h, args, box, alpha=1.0):
         ctx.paint_with_alpha(alpha)
 
 
-def thumb(name, size, fn, w, h, *args, tile=True):
-    """A picker thumbnail: the thing on a pale round tile."""
-    def paint(c):
-        if tile:
-            c.rect(3, 3, size - 6, size - 6, art.CREAM, art.YELLOW_DARK, r=16, width=3)
-        _fit(c, fn, w, h, args, (10, 10, size - 20, size - 20))
-    return drawing.picture(name, size, size, paint)
-
-
 def icon(name, w, h, fn, fw, fh, *args, fill=None):
     """A button face: the thing drawn over a coloured round box (or alone)."""
     def paint(c):
@@ -69,7 +68,7 @@ def icon(name, w, h, fn, fw, fh, *args, fill=None):
 
 
 def spot(name, w, h, colour, fn=None, fw=0, fh=0, *args, inset=3, ghost=0.28):
-    """Where something goes: a dashed outline in its colour round a faint ghost of it, so the
+    """Where a thing goes: a dashed outline in its colour round a faint ghost of it, so the
     child sees what belongs there."""
     def paint(c):
         c.dashed_rect(inset, inset, w - 2 * inset, h - 2 * inset, colour, r=min(12, min(w, h) * 0.2),
@@ -79,12 +78,31 @@ def spot(name, w, h, colour, fn=None, fw=0, fh=0, *args, inset=3, ghost=0.28):
     return drawing.picture(name, w, h, paint)
 
 
-def ghost_spot(name, w, h, fn, fw, fh, *args, alpha=0.4):
-    """A decoration spot: a faint grey ghost of the category's thing exactly where a placed
-    picture goes (centred, fw x fh), so the placed picture hides it whole."""
+def variant(fn, coloured_only=False):
+    """A painter here as a decoration painter of decor.py's kind, `draw(c, x, y, w, h, n)`:
+    variant n of six wears the n-th decoration colour (and, unless `coloured_only`, the n-th
+    pattern)."""
+    def draw(c, x, y, w, h, n):
+        fill = room.DECO_FILLS[(n - 1) % len(room.DECO_FILLS)]
+        with c.at(x, y):
+            if coloured_only:
+                fn(c, w, h, fill)
+            else:
+                fn(c, w, h, fill, n - 1)
+    return draw
+
+
+def ghost_spot(name, w, h, draw, alpha=0.3):
+    """A decoration spot 10 larger on each side than its w x h pictures: a faint picture of what
+    goes there, exactly where a placed picture lies, so the placed picture hides it whole (even
+    through the gaps of a bench or a bird house, where an outline would show)."""
     def paint(c):
-        _fit(c, fn, fw, fh, args, ((w - fw) / 2, (h - fh) / 2, fw, fh), alpha=alpha)
-    return drawing.picture(name, w, h, paint)
+        c.ctx.push_group()
+        with c.at(10, 10):
+            draw(c, 0, 0, w, h, 1)
+        c.ctx.pop_group_to_source()
+        c.ctx.paint_with_alpha(alpha)
+    return drawing.picture(name, w + 20, h + 20, paint)
 
 
 # --- small helpers
@@ -134,23 +152,11 @@ def _flower_head(c, x, y, r, petal, centre=art.YELLOW, n=5):
 # --- toys and things
 
 
-def ball(c, w, h, fill=art.RED):
-    r = min(w, h) / 2 - c.lw - 2
-    cx, cy = w / 2, h / 2 - 1
-    c.shadow(cx, h - 4, r * 0.8, 3)
-    c.circle(cx, cy, r, fill)
-    ctx = c.ctx
-    ctx.save()
-    ctx.arc(cx, cy, r - c.lw / 2, 0, 2 * math.pi)
-    ctx.clip()
-    c.curve((cx - r, cy - r * 0.2), (cx - r * 0.3, cy + r * 0.5), (cx + r * 0.3, cy + r * 0.5), (cx + r, cy - r * 0.2),
-            art.WHITE, width=r * 0.28)
-    ctx.restore()
-    c.ellipse(cx - r * 0.35, cy - r * 0.45, r * 0.28, r * 0.16, "#ffffffa0", "none", shade=False)
 
 
 def sock(c, w, h, fill=art.BLUE):
     lw = c.lw
+    c.shadow(w * 0.54, h * 0.93, w * 0.42, h * 0.06)
     pts = [(w * 0.12, h * 0.06), (w * 0.5, h * 0.06), (w * 0.5, h * 0.5), (w * 0.84, h * 0.5), (w * 0.96, h * 0.7),
            (w * 0.88, h * 0.92), (w * 0.2, h * 0.92), (w * 0.1, h * 0.72)]
     c.poly(pts, fill, round=h * 0.16)
@@ -178,6 +184,7 @@ def doll(c, w, h, fill=art.PURPLE):
 
 def shoe(c, w, h, fill=art.YELLOW):
     lw = c.lw
+    c.shadow(w / 2, h * 0.92, w * 0.46, h * 0.07)
     c.poly([(w * 0.06, h * 0.2), (w * 0.4, h * 0.2), (w * 0.55, h * 0.48), (w * 0.86, h * 0.56), (w * 0.96, h * 0.8),
             (w * 0.04, h * 0.8)], fill, round=h * 0.18)
     c.rect(w * 0.03, h * 0.72, w * 0.94, h * 0.2, art.WHITE, art.GREY_DARK, r=h * 0.09, shade=False)
@@ -198,6 +205,7 @@ def clock(c, w, h, fill=art.YELLOW):
 
 
 def books(c, w, h, fill=art.GREEN):
+    c.shadow(w * 0.52, h * 0.93, w * 0.44, h * 0.06)
     rows = [(0.1, 0.62, 0.86), (0.18, 0.34, 0.76), (0.06, 0.06, 0.7)]
     for x0, y0, bw in rows:
         x, y, ww, hh = w * x0, h * y0, w * bw, h * 0.28
@@ -218,12 +226,14 @@ def photo(c, w, h, fill=art.BLUE):
 
 def lamp(c, w, h, fill=art.PINK):
     cx = w / 2
+    c.shadow(cx, h * 0.93, w * 0.32, h * 0.05)
     c.rect(cx - w * 0.05, h * 0.5, w * 0.1, h * 0.34, art.GREY, r=2)
     c.ellipse(cx, h * 0.88, w * 0.28, h * 0.08, fill)
     c.poly([(w * 0.26, h * 0.08), (w * 0.74, h * 0.08), (w * 0.92, h * 0.56), (w * 0.08, h * 0.56)], fill, round=4)
 
 
 def bucket(c, w, h, fill=art.BLUE):
+    c.shadow(w / 2, h * 0.95, w * 0.34, h * 0.04)
     c.arc(w / 2, h * 0.36, w * 0.34, 180, 360, art.GREY_DARK, width=3)
     c.poly([(w * 0.12, h * 0.34), (w * 0.88, h * 0.34), (w * 0.78, h * 0.94), (w * 0.22, h * 0.94)], fill, round=4)
     c.rect(w * 0.08, h * 0.28, w * 0.84, h * 0.12, lighter(fill, 0.25), r=4, shade=False)
@@ -244,6 +254,7 @@ def kite(c, w, h, fill=art.PURPLE):
 
 
 def toy_spade(c, w, h, fill=art.YELLOW):
+    c.shadow(w / 2, h * 0.9, w * 0.44, h * 0.07)
     c.rect(w * 0.04, h * 0.38, w * 0.5, h * 0.2, art.RED, r=h * 0.1)
     c.poly([(w * 0.5, h * 0.16), (w * 0.8, h * 0.12), (w * 0.97, h * 0.48), (w * 0.8, h * 0.86), (w * 0.5, h * 0.8)],
            fill, round=6)
@@ -252,14 +263,6 @@ def toy_spade(c, w, h, fill=art.YELLOW):
 # --- tools
 
 
-def hand_brush(c, w, h, fill=art.YELLOW):
-    """A brush lying flat, its handle to the left and its bristles down."""
-    c.rect(w * 0.03, h * 0.22, w * 0.42, h * 0.28, art.WOOD, r=h * 0.14)
-    c.circle(w * 0.09, h * 0.36, h * 0.05, art.WOOD_DARK, "none", shade=False)
-    for k in range(12):
-        x = w * 0.42 + k * w * 0.046
-        c.line([(x, h * 0.5), (x + 1, h * 0.94)], darker(fill, 0.45), width=2.5)
-    c.rect(w * 0.38, h * 0.12, w * 0.6, h * 0.42, fill, r=h * 0.12)
 
 
 def broom(c, w, h, fill=art.YELLOW):
@@ -273,43 +276,10 @@ def broom(c, w, h, fill=art.YELLOW):
     c.rect(w * 0.6, h * 0.28, w * 0.08, h * 0.3, art.RED, r=3)
 
 
-def mop(c, w, h, fill=art.BLUE):
-    """A mop standing head down: its handle at the top where a hand holds it."""
-    cx = w / 2
-    c.rect(cx - w * 0.06, 2, w * 0.12, h * 0.62, art.WOOD, r=w * 0.05)
-    c.rect(cx - w * 0.26, h * 0.56, w * 0.52, h * 0.1, art.GREY, r=3)
-    for k in range(7):
-        t = k / 6
-        x0 = cx - w * 0.22 + t * w * 0.44
-        x1 = w * 0.06 + t * w * 0.88
-        c.line([(x0, h * 0.64), ((x0 + x1) / 2 + (3 if k % 2 else -3), h * 0.8), (x1, h * 0.95)], darker(fill, 0.35),
-               width=w * 0.13)
-        c.line([(x0, h * 0.64), ((x0 + x1) / 2 + (3 if k % 2 else -3), h * 0.8), (x1, h * 0.95)], fill, width=w * 0.08)
 
 
-def feather_duster(c, w, h, fill=art.PINK):
-    """A fan of feathers on top of a handle held near its foot."""
-    cx = w / 2
-    c.rect(cx - w * 0.1, h * 0.5, w * 0.2, h * 0.48, art.WOOD, r=w * 0.08)
-    base = (cx, h * 0.5)
-    for k, a in enumerate((-34, 34, -17, 17, 0)):
-        shade = fill if k >= 2 else darker(fill, 0.12)
-        with c.at(*base, a):
-            c.path(lambda x: (x.move_to(0, 0), x.curve_to(-w * 0.42, -h * 0.12, -w * 0.2, -h * 0.4, 0, -h * 0.47),
-                              x.curve_to(w * 0.2, -h * 0.4, w * 0.42, -h * 0.12, 0, 0)), shade, width=2)
-            c.line([(0, -h * 0.04), (0, -h * 0.42)], darker(fill, 0.3), width=1.5)
-    c.rect(cx - w * 0.16, h * 0.47, w * 0.32, h * 0.07, art.YELLOW, r=2, width=2)
 
 
-def towel(c, w, h, fill=art.GREEN):
-    lw = c.lw
-    c.rect(w * 0.06, h * 0.14, w * 0.88, h * 0.66, fill, r=h * 0.12)
-    c.rect(w * 0.06, h * 0.5, w * 0.88, h * 0.3, darker(fill, 0.08), r=h * 0.1)
-    for y in (0.3, 0.62):
-        c.line([(w * 0.08, h * y), (w * 0.92, h * y)], art.WHITE, width=lw)
-    for k in range(9):
-        x = w * (0.12 + k * 0.095)
-        c.line([(x, h * 0.8), (x, h * 0.92)], darker(fill, 0.3), width=2)
 
 
 def hand_shower(c, w, h, fill=art.GREY):
@@ -362,13 +332,6 @@ def seed_bag(c, w, h, fill="#f39c3c"):
         c.ellipse(w * x, h * y, 3, 2, "#e8d08a", "#8a6a12", width=1)
 
 
-def watering_can(c, w, h, fill=art.BLUE):
-    c.arc(w * 0.42, h * 0.34, h * 0.26, 180, 360, darker(fill, 0.35), width=7)
-    c.arc(w * 0.42, h * 0.34, h * 0.26, 180, 360, fill, width=3)
-    c.poly([(w * 0.6, h * 0.58), (w * 0.9, h * 0.2), (w * 0.96, h * 0.26), (w * 0.66, h * 0.8)], fill, round=3)
-    c.poly([(w * 0.86, h * 0.14), (w * 0.99, h * 0.1), (w * 0.99, h * 0.34), (w * 0.92, h * 0.32)], fill, round=2)
-    c.rect(w * 0.14, h * 0.34, w * 0.54, h * 0.6, fill, r=10, gloss=True)
-    c.rect(w * 0.12, h * 0.3, w * 0.58, h * 0.08, lighter(fill, 0.3), r=3, shade=False)
 
 
 def net(c, w, h, fill=art.WHITE):
@@ -388,11 +351,6 @@ def net(c, w, h, fill=art.WHITE):
     c.circle(cx, cy, r, "none", art.GREEN, width=3)
 
 
-def sponge(c, w, h, fill=art.YELLOW):
-    c.rect(w * 0.06, h * 0.12, w * 0.88, h * 0.52, fill, r=h * 0.16)
-    c.rect(w * 0.06, h * 0.6, w * 0.88, h * 0.3, art.GREEN, r=h * 0.1)
-    for x, y, r in ((0.2, 0.3, 3), (0.36, 0.46, 2.5), (0.52, 0.28, 3.2), (0.7, 0.44, 2.6), (0.82, 0.26, 2.2)):
-        c.circle(w * x, h * y, r, darker(fill, 0.18), "none", shade=False)
 
 
 def pipe(c, w, h, fill=art.GREY):
@@ -432,18 +390,6 @@ def leaf(c, w, h, fill=LEAF):
         c.line([(w * t, h * 0.5), (w * (t + 0.1), h * 0.72)], LEAF_DARK, width=1.2)
 
 
-def basket(c, w, h, fill="#d9a45b"):
-    """A woven basket, its handle arching over it."""
-    c.arc(w / 2, h * 0.5, w * 0.3, 185, 355, art.WOOD_DARK, width=8)
-    c.arc(w / 2, h * 0.5, w * 0.3, 185, 355, fill, width=4)
-    c.poly([(w * 0.04, h * 0.36), (w * 0.96, h * 0.36), (w * 0.86, h * 0.96), (w * 0.14, h * 0.96)], fill, round=6)
-    for k in range(1, 4):
-        y = h * (0.36 + k * 0.15)
-        c.line([(w * (0.05 + k * 0.025), y), (w * (0.95 - k * 0.025), y)], art.WOOD_DARK, width=1.5)
-    for k in range(1, 9):
-        x = w * k / 9
-        c.line([(x, h * 0.4), (w / 2 + (x - w / 2) * 0.82, h * 0.92)], darker(fill, 0.18), width=1.5)
-    c.rect(w * 0.02, h * 0.3, w * 0.96, h * 0.1, darker(fill, 0.1), r=4)
 
 
 def basket_front(c, w, h, fill="#c48c45"):
@@ -456,29 +402,10 @@ def basket_front(c, w, h, fill="#c48c45"):
 # --- dirt
 
 
-def dust_pile(c, w, h, fill=DUST):
-    c.shadow(w / 2, h * 0.86, w * 0.45, h * 0.1)
-    parts = [(w * 0.2, h * 0.64, h * 0.24), (w * 0.38, h * 0.48, h * 0.32), (w * 0.58, h * 0.44, h * 0.34),
-             (w * 0.78, h * 0.6, h * 0.26), (w * 0.5, h * 0.66, h * 0.24)]
-    _blob(c, parts, fill, DUST_DARK)
-    for x, y in ((0.3, 0.5), (0.5, 0.36), (0.66, 0.56), (0.42, 0.66), (0.8, 0.5)):
-        c.circle(w * x, h * y, 2.2, DUST_DARK, "none", shade=False)
-    c.curve((w * 0.08, h * 0.3), (w * 0.02, h * 0.1), (w * 0.16, h * 0.08), (w * 0.14, h * 0.24), DUST_DARK, width=1.5)
 
 
-def puddle(c, w, h, fill=WATER):
-    parts = [(w * 0.22, h * 0.54, h * 0.4), (w * 0.42, h * 0.46, h * 0.42), (w * 0.62, h * 0.54, h * 0.4),
-             (w * 0.8, h * 0.5, h * 0.34)]
-    _blob(c, parts, fill, WATER_DARK, shade=False)
-    c.ellipse(w * 0.34, h * 0.38, w * 0.1, h * 0.08, "#ffffffc0", "none", shade=False)
-    c.ellipse(w * 0.62, h * 0.5, w * 0.06, h * 0.06, "#ffffff90", "none", shade=False)
 
 
-def smudge(c, w, h, fill=DUST):
-    for x, y, rx, ry in ((0.24, 0.5, 0.2, 0.32), (0.52, 0.44, 0.22, 0.36), (0.78, 0.56, 0.16, 0.28)):
-        c.ellipse(w * x, h * y, w * rx, h * ry, fill + "e0", DUST_DARK, width=2)
-    for x, y in ((0.12, 0.8), (0.4, 0.2), (0.66, 0.84), (0.92, 0.3)):
-        c.circle(w * x, h * y, 2.5, DUST_DARK, "none", shade=False)
 
 
 def grime(c, w, h, fill="#8d8172"):
@@ -603,35 +530,12 @@ def pillow(c, w, h, fill=art.GREEN, pattern=0):
             c.circle(w * (0.32 + k * 0.18), h / 2, h * 0.07, pale, "none", shade=False)
 
 
-# --- the decoration screen's controls and the close-ups' banners
+# --- the bedroom's decoration screen, laid out by the room itself
 
 
 def button(c, w, h, fill=art.YELLOW):
-    c.rect(3, 3, w - 6, h - 6, fill, r=16, gloss=True)
+    c.rect(3, 3, w - 6, h - 6, fill, r=16, width=4, gloss=True)
 
 
 def panel(c, w, h, fill="#ffffffc0"):
-    c.rect(3, 3, w - 6, h - 6, fill, art.YELLOW_DARK, r=18, width=4, shade=False)
-
-
-def arrow_button(c, w, h, angle=-90):
-    """A blue button with a white arrow: -90 points up, 90 down."""
-    c.rect(3, 3, w - 6, h - 6, art.BLUE, r=14, gloss=True)
-    with c.at(w / 2, h / 2, angle):
-        drawing.arrow(c, 0, 0, h * 0.72, art.WHITE, outline="none")
-
-
-def tick_button(c, w, h):
-    c.rect(3, 3, w - 6, h - 6, art.GREEN, r=18, gloss=True)
-    drawing.tick(c, w / 2, h / 2, h * 0.62, art.WHITE, art.GREEN_DARK)
-
-
-def bar(c, w, h, fill=art.WHITE):
-    c.rect(2, 2, w - 4, h - 4, fill, art.INK if fill == art.WHITE else art.GREEN_DARK, r=(h - 4) / 2,
-           width=3 if fill == art.WHITE else 2)
-
-
-def banner(c, w, h, text):
-    """A close-up's title for the grown-ups (the voice says it too)."""
-    c.rect(3, 3, w - 6, h - 6, art.WHITE, art.BLUE_DARK, r=(h - 6) / 2, width=4, shade=False)
-    c.text(text, 20, 8, w - 40, h - 16, art.BLUE_DARK)
+    c.rect(3, 3, w - 6, h - 6, fill, art.YELLOW_DARK, r=20, width=4, shade=False)

@@ -315,3 +315,18 @@ def girl_file(file, dress):
     t.anim("ani2", 120, 199)
     girl.tilt(t, 120, 199)
     return "scenes", Layout(file, girl.parts(dress), t)
+
+
+def thumbnail(name, draw, n, w, h):
+    """A picker thumbnail as decoration_pictures draws them, for a room that lays its decoration
+    screen out itself (`draw` as decoration_pictures takes them)."""
+    return drawing.picture(name, 90, 90, lambda c: _thumbnail(c, draw, n, w, h))
+
+
+def decoration_controls(p, level):
+    """The picker, its arrows and the tick as decoration_pictures draws them, into `p` as
+    "gridBg", "up", "down" and "tick"."""
+    p["gridBg"] = drawing.picture(f"{level}/deco/picker.png", 156, 460, _picker)
+    p["up"] = drawing.picture(f"{level}/deco/up.png", 90, 46, lambda c: _arrow_button(c, -1))
+    p["down"] = drawing.picture(f"{level}/deco/down.png", 90, 40, lambda c: _arrow_button(c, 1))
+    p["tick"] = drawing.picture(f"{level}/deco/tick.png", 100, 80, _tick_button)
