@@ -54,6 +54,7 @@ def main():
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
     a = p.parse_args()
     out = os.path.abspath(a.out)
+    os.makedirs(out, exist_ok=True)
     game = os.path.join(a.build, "brightkeep")
     for script, shots in SHOTS.items():
         with open(os.path.join(ROOT, "tests", "runner", "scripts", script), encoding="utf-8") as f:
