@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Retakes the README's headless screenshots of the bedroom and the garden: plays
-tests/runner/scripts/level3.txt and level4.txt with `screenshot` lines put in where each
-screen is up, and writes the pictures to docs/screenshots/.
+"""Retakes the README's headless screenshots of the four rooms, the menus and the dialogs:
+plays tests/runner/scripts/level1.txt to level4.txt and tour.txt (and level1_hand.txt for
+the hand) with `screenshot` lines put in where each screen is up, and writes the pictures to
+docs/screenshots/.
 
     python3 scripts/room_shots.py [--build build] [--out docs/screenshots]"""
 
@@ -16,6 +17,37 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # (script, [(the line after which, lines put in)]): a line is matched by its start, the first
 # match after the previous one wins, so the shots keep the script's order.
 SHOTS = {
+    "tour.txt": [
+        ("wait 8\n", ["screenshot {out}/main-menu.png"]),
+        ("tap @moreGames", ["wait 2", "screenshot {out}/more-games.png"]),
+        ("tap @rateUs", ["wait 1.5", "screenshot {out}/rate-us.png"]),
+        ("key back", ["wait 1", "screenshot {out}/exit.png"]),
+        ("tap @playBtn", ["wait 3", "screenshot {out}/ad-loading.png"]),
+        ("wait 5\n", ["screenshot {out}/level-selection.png"]),
+    ],
+    "level1_hand.txt": [
+        ("move 600 380", ["wait 1.1", "screenshot {out}/level-1-hand.png"]),
+    ],
+    "level1.txt": [
+        ("# Level 1", ["screenshot {out}/loading.png"]),
+        ("wait 11 ", ["screenshot {out}/level-1.png"]),
+        ("drag @jug @bowl", ["wait 1", "screenshot {out}/level-1-stairs.png"]),
+        ("wait 8\n", ["screenshot {out}/level-1-chair.png"]),
+        ("drag @itemB1", ["wait 1", "screenshot {out}/level-1-bulb.png"]),
+        ("drag @shower", ["wait 1.5", "screenshot {out}/level-1-vase.png"]),
+        ("tap @btn4", ["wait 0.5", "screenshot {out}/level-1-decoration.png"]),
+        ("drag 785 352 @rect4", ["wait 1", "screenshot {out}/level-1-decorated.png"]),
+        ("tap @tickBtn", ["wait 3", "screenshot {out}/level-complete.png"]),
+    ],
+    "level2.txt": [
+        ("wait 7 ", ["screenshot {out}/level-2.png"]),
+        ("wait 4.5                         # the fridge", ["screenshot {out}/level-2-fridge.png"]),
+        ("wait 4.5                         # the cabinet", ["screenshot {out}/level-2-cabinet.png"]),
+        ("wait 3.5                         # the hammer", ["screenshot {out}/level-2-nuts.png"]),
+        ("rub @cleaner @plate 120 hold", ["screenshot {out}/level-2-sink.png"]),
+        ("drag 785 352 @rect2", ["screenshot {out}/level-2-decoration.png"]),
+        ("dump tickBtn\n", ["screenshot {out}/level-2-decorated.png"]),
+    ],
     "level3.txt": [
         ("wait 5 ", ["screenshot {out}/level-3.png"]),
         # Half way through the rub, the finger still down: the glass half washed.

@@ -59,14 +59,17 @@ def _sound_off(c):
 
 
 def _hand(c):
-    # A pointing hand drawn finger up, then turned so the fingertip is the bottom-left corner.
-    with c.at(7, 57, angle=-135, scale=1.05):
-        c.rect(-6, 38, 30, 12, art.WHITE, art.GREY_DARK, r=4, width=2.5)
-        c.rect(-7, 16, 31, 28, art.YELLOW, INK, r=10, width=3)
-        c.rect(-5.5, 0, 11, 30, art.YELLOW, INK, r=5.5, width=3)
-        for x in (5, 11.5, 18):
-            c.rect(x, 14, 7, 12, art.YELLOW, INK, r=3.5, width=2, shade=False)
-        c.ellipse(-8, 32, 5, 8, art.YELLOW, INK, width=2.5, shade=False)
+    # A pointing hand drawn finger up, then turned so the fingertip is the bottom-left corner;
+    # a white rim under its outline keeps it plain over any room.
+    with c.at(7, 57, angle=-135, scale=1.08):
+        for rim in (True, False):
+            edge, w = (art.WHITE, 8) if rim else (INK, None)
+            c.rect(-6, 38, 30, 12, art.WHITE, edge if rim else art.GREY_DARK, r=4, width=w or 2.5)
+            c.rect(-7, 16, 31, 28, art.YELLOW, edge, r=10, width=w or 3)
+            c.rect(-5.5, 0, 11, 30, art.YELLOW, edge, r=5.5, width=w or 3)
+            for x in (5, 11.5, 18):
+                c.rect(x, 14, 7, 12, art.YELLOW, edge, r=3.5, width=w or 2, shade=False)
+            c.ellipse(-8, 32, 5, 8, art.YELLOW, edge, width=w or 2.5, shade=False)
 
 
 def pictures():
