@@ -549,11 +549,17 @@ def _door_cut(c):
 
 
 def _sink_zoom(c):
-    _tiles(c, 0, 0, 960, 440)
-    c.band(0, 440, 960, 200, art.WOOD)
-    c.line([(0, 440), (960, 440)], art.WOOD_DARK, width=4)
+    _tiles(c, 0, 0, 960, 640)
+    # The worktop the sink is set in, its cupboard doors below.
+    c.rect(-10, 200, 980, 460, art.WOOD, art.WOOD_DARK, r=0, width=4, shade=False)
+    c.rect(-10, 196, 980, 30, drawing.lighter(art.WOOD, 0.15), art.WOOD_DARK, r=8, width=4, shade=False)
+    for x in (30, 240, 860):
+        c.rect(x, 260, 190 if x < 800 else 120, 420, drawing.lighter(art.WOOD, 0.08), art.WOOD_DARK, r=12,
+               width=3, shade=False)
     c.rect(470, 230, 360, 330, things.STEEL, STEEL_DARK, r=40, width=6)
-    c.ellipse(650, 395, 150, 135, STEEL_DARK, "#455a64", width=4, shade=False)
+    c.rect(500, 260, 300, 270, "#8fa3ad", "#455a64", r=60, width=4, shade=False)
+    c.rect(512, 272, 276, 246, STEEL_DARK, "none", r=52, shade=False)
+    c.circle(650, 500, 12, "#455a64", "#37474f", width=3, shade=False)
 
 
 def _big_tap(c, broken):
