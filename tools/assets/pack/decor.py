@@ -1,6 +1,6 @@
 """The decorations a child picks and places, six of each kind: `kind(c, x, y, w, h, n)` draws
 variant n (1..6) into the box. Variants differ in colour and pattern, never in a word. Also
-the dashed spot a kind goes on, showing a faint outline of what belongs there."""
+the spot a kind goes on: a faint picture of what belongs there."""
 
 import math
 
@@ -134,30 +134,35 @@ def rack(c, x, y, w, h, n):
 
 
 def magnet(c, x, y, w, h, n):
-    """A fridge magnet: a star, a heart, an apple, a flower, a fish or a sun."""
+    """A round fridge magnet with a sign on it: a star, a heart, an apple, a flower, a fish or a
+    sun."""
     fill = _fill(n)
     cx, cy, s = x + w / 2, y + h / 2, min(w, h)
+    c.circle(cx, cy, s / 2 - 3, fill, gloss=True)
+    s *= 0.62
     kind = (n - 1) % 6
+    e = drawing.edge(fill)
     if kind == 0:
-        things.star(c, cx, cy, s * 0.46, fill)
+        things.star(c, cx, cy, s * 0.46, W, e, width=2)
     elif kind == 1:
-        drawing.heart(c, cx, cy, s * 0.86, fill)
+        drawing.heart(c, cx, cy, s * 0.86, W, e)
     elif kind == 2:
-        c.line([(cx, cy - s * 0.3), (cx + s * 0.06, cy - s * 0.46)], art.WOOD_DARK, width=4)
-        c.ellipse(cx + s * 0.16, cy - s * 0.38, s * 0.12, s * 0.06, things.LEAF, art.GREEN_DARK, width=2)
-        c.circle(cx, cy + s * 0.06, s * 0.38, fill, gloss=True)
+        c.line([(cx, cy - s * 0.3), (cx + s * 0.06, cy - s * 0.46)], art.WOOD_DARK, width=3)
+        c.ellipse(cx + s * 0.16, cy - s * 0.38, s * 0.12, s * 0.06, things.LEAF, art.GREEN_DARK, width=1.5)
+        c.circle(cx, cy + s * 0.06, s * 0.36, W, e, width=2)
     elif kind == 3:
-        things.flower(c, cx, cy, s * 0.42, fill, art.YELLOW)
+        things.flower(c, cx, cy, s * 0.42, W, art.YELLOW)
     elif kind == 4:
-        c.poly([(cx + s * 0.2, cy), (cx + s * 0.46, cy - s * 0.24), (cx + s * 0.46, cy + s * 0.24)], fill, round=3)
-        c.ellipse(cx - s * 0.06, cy, s * 0.34, s * 0.26, fill, gloss=True)
+        c.poly([(cx + s * 0.2, cy), (cx + s * 0.46, cy - s * 0.24), (cx + s * 0.46, cy + s * 0.24)], W, e, round=3,
+               width=2)
+        c.ellipse(cx - s * 0.06, cy, s * 0.34, s * 0.26, W, e, width=2)
         c.circle(cx - s * 0.22, cy - s * 0.04, s * 0.05, INK, "none", shade=False)
     else:
         for k in range(8):
             a = k * math.pi / 4
             c.line([(cx + s * 0.3 * math.cos(a), cy + s * 0.3 * math.sin(a)),
-                    (cx + s * 0.46 * math.cos(a), cy + s * 0.46 * math.sin(a))], drawing.edge(fill), width=4)
-        c.circle(cx, cy, s * 0.3, fill, gloss=True)
+                    (cx + s * 0.46 * math.cos(a), cy + s * 0.46 * math.sin(a))], W, width=3)
+        c.circle(cx, cy, s * 0.28, W, e, width=2)
 
 
 def doors(c, x, y, w, h, n):
@@ -181,16 +186,26 @@ def fitted(draw, n, w, h, box_w, box_h):
     return paint
 
 
-def spot(name, w, h, draw, inset=4, colour=art.BLUE_DARK, size=None):
-    """Where a decoration goes: a dashed outline, `inset` from the edges (a placed picture
-    covers it whole), around a faint picture of what belongs there (`size`: its pictures')."""
+def _pot_only(c, x, y, w, h, n):
+    """What every potted plant has in the same place: its pot."""
+    c.poly([(x + w * 0.16, y + h * 0.62), (x + w * 0.84, y + h * 0.62), (x + w * 0.74, y + h * 0.98),
+            (x + w * 0.26, y + h * 0.98)], art.GREY, round=w * 0.06)
+    c.rect(x + w * 0.12, y + h * 0.6, w * 0.76, h * 0.08, art.GREY, art.GREY_DARK, r=3)
+
+
+# The faint picture on a spot: a part every variant covers, so a placed one hides it whole.
+GHOSTS = {"pot_plant": _pot_only}
+
+
+def spot(name, w, h, draw, size=None, alpha=0.3):
+    """Where a decoration goes: a faint picture of what belongs there, exactly where a placed
+    picture (`size`, centred; default the spot's own) lies, so the placed one hides it whole."""
     pw, ph = size or (w, h)
+    ghost = GHOSTS.get(draw.__name__, draw)
 
     def paint(c):
-        c.dashed_rect(inset, inset, w - 2 * inset, h - 2 * inset, colour, r=14, width=4)
         c.ctx.push_group()
-        m = inset + 8
-        fitted(draw, 1, pw, ph, w, h)(c, m, m, w - 2 * m, h - 2 * m)
+        ghost(c, (w - pw) / 2, (h - ph) / 2, pw, ph, 1)
         c.ctx.pop_group_to_source()
-        c.ctx.paint_with_alpha(0.3)
+        c.ctx.paint_with_alpha(alpha)
     return drawing.picture(name, w, h, paint)

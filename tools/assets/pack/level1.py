@@ -91,8 +91,7 @@ class Level1(room.Room):
         p["shower"] = P("level1/tools/watering_can.png", 110, 90, lambda c: things.watering_can(c, 2, 2, 106, 86))
         # The decoration screen.
         room.decoration_pictures(p, "level1", ["carpet", "picture", "plant", "flowers"], self.SPOT_SIZES,
-                                 [decor.carpet, decor.wall_picture, decor.pot_plant, decor.vase],
-                                 spot=lambda name, w, h, draw: decor.spot(name, w, h, draw, inset=12))
+                                 [decor.carpet, decor.wall_picture, decor.pot_plant, decor.vase], spot=decor.spot)
         p["rectsOff"] = [art.flat(f"level1/deco/spot{k + 1}_off.png", w, h, (0, 0, 0, 0))
                          for k, (w, h) in enumerate(self.SPOT_SIZES)]
         p["glow"] = art.glow("level1/glow.png")

@@ -154,63 +154,30 @@ def decoration_screen(t, come, go, buttons, button_y, button_off_y, grid, grid_o
 
 
 DECO_FILLS = [art.RED, art.BLUE, art.GREEN, art.PINK, art.YELLOW, art.PURPLE]
-DECO_EDGES = [art.RED_DARK, art.BLUE_DARK, art.GREEN_DARK, art.PINK_DARK, art.YELLOW_DARK, art.PURPLE_DARK]
 
 
-def drop_spot(name, w, h, label, draw=None):
-    """A decoration spot 10 larger on each side than its w x h pictures, for an easy drop; its
-    dashed outline (with a faint picture of what goes there, or else the label) lies inside
-    where a placed picture goes, so once decorated the spot is hidden whole under its picture."""
-    W, H = w + 20, h + 20
-    if draw:
-        return decor.spot(name, W, H, draw, inset=14, size=(w, h))
-    return art.dashed(name, W, H, label, inset=14, pad=max(0.2, 18 / min(W, H)))
+def drop_spot(name, w, h, draw):
+    """A decoration spot 10 larger on each side than its w x h pictures, for an easy drop: a
+    faint picture of what goes there, inside where a placed picture goes, so once decorated the
+    spot is hidden whole under its picture."""
+    return decor.spot(name, w + 20, h + 20, draw, size=(w, h))
 
 
-def decoration_pictures(p, level, names, sizes, draws=None, spot=None):
+def decoration_pictures(p, level, names, sizes, draws, spot=drop_spot):
     """The decoration step's pictures: six of each category in full size and as a thumbnail,
     a category button each, the drop spots, the picker with its arrows and the tick. Into `p`
     under "deco{k}_{n}", "small{k}_{n}", "btn{k}", "rects", "gridBg", "up", "down", "tick".
-    `draws` gives each category's painter (decor.py: `draw(c, x, y, w, h, n)`); without it
-    the pictures are labelled boxes. `spot(name, w, h, draw)` makes a drop spot (default
-    `drop_spot`)."""
-    for k, (what, (w, h)) in enumerate(zip(names, sizes)):
-        draw = draws[k] if draws else None
+    `draws` gives each category's painter (decor.py: `draw(c, x, y, w, h, n)`; `names` name
+    them for the reader); `spot(name, w, h, draw)` makes a drop spot."""
+    for k, (draw, (w, h)) in enumerate(zip(draws, sizes)):
         for n in range(1, 7):
-            fill, edge = DECO_FILLS[n - 1], DECO_EDGES[n - 1]
-            text = art.INK if fill == art.YELLOW else art.WHITE
-            if draw:
-                p[f"deco{k}_{n}"] = drawing.picture(f"{level}/item_{k}/{n}.png", w, h,
-                                                    lambda c, d=draw, n=n, w=w, h=h: d(c, 0, 0, w, h, n))
-                p[f"small{k}_{n}"] = drawing.picture(f"{level}/item_{k}/small/{n}.png", 90, 90,
-                                                     lambda c, d=draw, n=n, w=w, h=h: _thumbnail(c, d, n, w, h))
-            else:
-                p[f"deco{k}_{n}"] = art.box(f"{level}/item_{k}/{n}.png", w, h, f"{what} {n}", fill=fill, border=edge,
-                                            text=text)
-                p[f"small{k}_{n}"] = art.box(f"{level}/item_{k}/small/{n}.png", 90, 90, f"{what}\n{n}", fill=fill,
-                                             border=edge, text=text)
-        if draw:
-            p[f"btn{k}"] = drawing.picture(f"{level}/deco/button{k + 1}.png", 110, 80,
-                                           lambda c, d=draw, w=w, h=h: _category_button(c, d, w, h))
-        else:
-            p[f"btn{k}"] = art.box(f"{level}/deco/button{k + 1}.png", 110, 80, what, fill=art.YELLOW,
-                                   border=art.YELLOW_DARK, text=art.INK)
-    make_spot = spot or (lambda name, w, h, draw: drop_spot(name, w, h, "", draw))
-    if draws:
-        p["rects"] = [make_spot(f"{level}/deco/spot{k + 1}.png", w, h, draws[k]) for k, (w, h) in enumerate(sizes)]
-    else:
-        p["rects"] = [drop_spot(f"{level}/deco/spot{k + 1}.png", w, h, f"{names[k]}\nhere")
-                      for k, (w, h) in enumerate(sizes)]
-    if draws:
-        p["gridBg"] = drawing.picture(f"{level}/deco/picker.png", 156, 460, _picker)
-        p["up"] = drawing.picture(f"{level}/deco/up.png", 90, 46, lambda c: _arrow_button(c, -1))
-        p["down"] = drawing.picture(f"{level}/deco/down.png", 90, 40, lambda c: _arrow_button(c, 1))
-        p["tick"] = drawing.picture(f"{level}/deco/tick.png", 100, 80, _tick_button)
-        return
-    p["gridBg"] = art.box(f"{level}/deco/picker.png", 156, 460, "", fill="#ffffffc0", border=art.YELLOW_DARK)
-    p["up"] = art.box(f"{level}/deco/up.png", 90, 46, "up", fill=art.BLUE, border=art.BLUE_DARK)
-    p["down"] = art.box(f"{level}/deco/down.png", 90, 40, "down", fill=art.BLUE, border=art.BLUE_DARK)
-    p["tick"] = art.box(f"{level}/deco/tick.png", 100, 80, "done!", fill=art.GREEN, border=art.GREEN_DARK)
+            p[f"deco{k}_{n}"] = drawing.picture(f"{level}/item_{k}/{n}.png", w, h,
+                                                lambda c, d=draw, n=n, w=w, h=h: d(c, 0, 0, w, h, n))
+            p[f"small{k}_{n}"] = thumbnail(f"{level}/item_{k}/small/{n}.png", draw, n, w, h)
+        p[f"btn{k}"] = drawing.picture(f"{level}/deco/button{k + 1}.png", 110, 80,
+                                       lambda c, d=draw, w=w, h=h: _category_button(c, d, w, h))
+    p["rects"] = [spot(f"{level}/deco/spot{k + 1}.png", w, h, draws[k]) for k, (w, h) in enumerate(sizes)]
+    decoration_controls(p, level)
 
 
 def _thumbnail(c, draw, n, w, h):
