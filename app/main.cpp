@@ -12,6 +12,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/curl/CurlClients.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/net/Downloader.h"
@@ -19,8 +20,8 @@
 #include "engine/net/PartFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/runner/ScriptRunner.h"
+#include "engine/sqlite/SqliteStore.h"
 #include "engine/store/FolderLock.h"
-#include "engine/store/SqliteStore.h"
 #include "promotion/PromotionConfig.h"
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
         logInfo("DOWNLOAD: removed %zu unfinished download file(s) an earlier run left in %s", n,
                 files.writablePath().c_str());
     platform().store = SqliteStore::open(data + "/settings.sqlite3");
+    installCurlNetwork(platform());
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);
 

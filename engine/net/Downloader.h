@@ -105,18 +105,10 @@ class Downloader {
     int stallTimeout_ = 15;
 };
 
-// The libcurl downloader: four worker threads, joined when the downloader is destroyed.
-class CurlDownloader final : public Downloader {
-  public:
-    explicit CurlDownloader(std::size_t threads = 4);
-    ~CurlDownloader() override;
-
+// The stand-in when no network module is installed: every download fails at once (Network).
+class OfflineDownloader final : public Downloader {
   protected:
     void fetch(Transfer transfer, Finish finish) override;
-
-  private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

@@ -80,20 +80,11 @@ class HttpClient {
     int stallTimeout_ = 15;
 };
 
-// The libcurl client: a pool of four worker threads, joined when the client is destroyed
-// (callbacks of transfers cut short then are dropped). Sends User-Agent "brightkeep/0.1"
-// and nothing that identifies the device; follows up to five redirects, http(s) only.
-class CurlHttpClient final : public HttpClient {
-  public:
-    explicit CurlHttpClient(std::size_t threads = 4);
-    ~CurlHttpClient() override;
-
+// The stand-in when no network module is installed: every request fails at once (status 0),
+// through the same main-thread queue, so the game takes its offline path.
+class OfflineHttpClient final : public HttpClient {
   protected:
     void fetch(Transfer transfer, Finish finish) override;
-
-  private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

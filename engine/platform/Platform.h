@@ -1,5 +1,5 @@
 // The ports the running game talks to. A backend fills them in at start; each starts as a
-// harmless stand-in (memory store, silent audio, recording opener, ...).
+// harmless stand-in (memory store, silent audio, recording opener, no network, ...).
 #pragma once
 
 #include <functional>
@@ -23,11 +23,11 @@ struct Platform {
     std::unique_ptr<WebViewFactory> webViews = std::make_unique<RecordingWebViewFactory>();
     std::unique_ptr<ScreenCapture> screenCapture = std::make_unique<NullScreenCapture>();
     std::unique_ptr<HostActivity> host = std::make_unique<RecordingHostActivity>();
-    // The real network (libcurl): it only talks to the URLs it is given, starts no thread
-    // before the first request, and tests swap in CannedHttpClient / CannedDownloader.
-    std::unique_ptr<HttpClient> http = std::make_unique<CurlHttpClient>();
+    // No network until a backend installs one (the native builds: engine/curl); tests swap
+    // in CannedHttpClient / CannedDownloader.
+    std::unique_ptr<HttpClient> http = std::make_unique<OfflineHttpClient>();
     std::function<std::unique_ptr<Downloader>()> makeDownloader = [] {
-        return std::make_unique<CurlDownloader>();
+        return std::make_unique<OfflineDownloader>();
     };
 };
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/platform/Platform.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/sqlite/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/sqlite/SqliteStore.h"
 #include "levels/GamePlaySceneCleaning.h"
 
 using namespace engine;

@@ -10,6 +10,7 @@
 #include "base/Settings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/curl/CurlClients.h"
 #include "engine/net/CannedWeb.h"
 #include "engine/net/TestServer.h"
 #include "engine/platform/Platform.h"
@@ -64,6 +65,7 @@ class PromotionTest : public ::testing::Test {
     void SetUp() override {
         engine::runMainThreadTasks();  // nothing left over from earlier tests
         engine::resetPlatform();
+        engine::installCurlNetwork(engine::platform());
         engine::platform().makeDownloader = [this] {
             auto d = std::make_unique<engine::CurlDownloader>();
             downloader = d.get();

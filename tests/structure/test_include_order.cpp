@@ -19,6 +19,7 @@ const std::vector<Layer> kOrder = {
     {"files and network", {"engine/assets", "engine/net"}, {"core"}},
     {"ports", {"engine/platform"}, {"files and network"}},
     {"store and scene graph", {"engine/store", "engine/scene"}, {"ports"}},
+    {"native modules", {"engine/sqlite", "engine/curl"}, {"ports"}},
     {"actions and input", {"engine/actions", "engine/events"}, {"store and scene graph"}},
     {"layouts and widgets", {"engine/layout", "engine/widgets"}, {"actions and input"}},
     {"director", {"engine/director"}, {"layouts and widgets"}},
@@ -27,7 +28,7 @@ const std::vector<Layer> kOrder = {
     {"game base", {"base"}, {"director"}},
     {"promotion", {"promotion"}, {"game base"}},
     {"screens", {"ui", "progress", "levels"}, {"promotion"}},
-    {"program", {"app"}, {"screens", "script runner"}},
+    {"program", {"app"}, {"screens", "script runner", "native modules"}},
 };
 
 const std::vector<std::string> kSourceFolders = {"app",    "base",      "ui",    "progress",

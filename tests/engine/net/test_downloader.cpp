@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/curl/CurlClients.h"
 #include "engine/net/CannedWeb.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/TestServer.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/curl/CurlClients.h"
 #include "engine/net/CannedWeb.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/TestServer.h"

@@ -1,6 +1,6 @@
 // The SQLite store: values and their types survive a reopen and a killed writer, and a damaged
 // file is kept aside under a new name while a fresh store takes its place.
-#include "engine/store/SqliteStore.h"
+#include "engine/sqlite/SqliteStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

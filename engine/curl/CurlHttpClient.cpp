@@ -1,8 +1,8 @@
 // GET requests over libcurl on the client's worker threads.
 #include <curl/curl.h>
 
-#include "engine/net/CurlTransfer.h"
-#include "engine/net/HttpClient.h"
+#include "engine/curl/CurlClients.h"
+#include "engine/curl/CurlTransfer.h"
 #include "engine/net/WorkerPool.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/net/CurlTransfer.h"
+#include "engine/curl/CurlTransfer.h"
 
 namespace engine::net {
 namespace {

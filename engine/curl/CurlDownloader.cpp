@@ -1,8 +1,8 @@
 // File downloads over libcurl on the downloader's worker threads, through a part file.
 #include <curl/curl.h>
 
-#include "engine/net/CurlTransfer.h"
-#include "engine/net/Downloader.h"
+#include "engine/curl/CurlClients.h"
+#include "engine/curl/CurlTransfer.h"
 #include "engine/net/PartFile.h"
 #include "engine/net/WorkerPool.h"
 

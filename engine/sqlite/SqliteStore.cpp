@@ -1,6 +1,6 @@
 // SQLite behind the key-value store port: one table of (key, type, value) in WAL mode, with
 // the two statements prepared once. A file that is not a usable store is kept aside, never lost.
-#include "engine/store/SqliteStore.h"
+#include "engine/sqlite/SqliteStore.h"
 
 #include <sqlite3.h>
 
