@@ -15,6 +15,17 @@
 
 using namespace engine;
 
+namespace {
+
+// Leaving stops the whole room: a sequence on any of its nodes would go on playing its sounds
+// through the fade into the next scene.
+void stopRoom(Node& node) {
+    node.stopAllActions();
+    for (const auto& child : node.getChildren()) stopRoom(*child);
+}
+
+}  // namespace
+
 void ButtonColumn::build() {
     const LevelSpec& def = level_.definition();
     const float x = def.buttonColumnX;
@@ -64,7 +75,7 @@ bool ButtonColumn::touchBegan(Vec2 point, Vec2 gl) {
 void ButtonColumn::goHome() {
     loadAd& music = level_.music();
     music.disableSceneTouch();
-    level_.stopAllActions();
+    stopRoom(level_);
     music.stopAllEffect();
     music.playEffect(kSelectionSound);
     settings::setHandPointerPosition(1);
@@ -75,7 +86,7 @@ void ButtonColumn::goHome() {
 void ButtonColumn::goNext() {
     loadAd& music = level_.music();
     Director::instance().getEventDispatcher().removeAllEventListeners();
-    level_.stopAllActions();
+    stopRoom(level_);
     music.stopAllEffect();
     music.playEffect(kSelectionSound);
     music.runScene(navigation::level(level_.definition().number + 1));
@@ -115,6 +126,8 @@ void ButtonColumn::moreappCheck() {
 
 void ButtonColumn::onScreenShot() {
     level_.music().enableSceneTouch();
+    // The level ended while the picture was taken: its column is gone, the dialog is up.
+    if (state_.dialogOpen) return;
     state_.home->setVisible(true);
     state_.camera->setVisible(true);
     state_.next->setVisible(true);

@@ -179,6 +179,13 @@ void DecorationPicker::pickItem(Vec2 gl, Vec2 inPicker) {
 void DecorationPicker::carry(int k, int c, Vec2 gl) {
     loadAd& music = level_.music();
     Sprite* carried = state_.selecItem;
+    // The one carried sprite is still flying a placement: it lands now, or its flight would
+    // pull the new picture to the old spot and hide it.
+    if (carried && state_.landing) {
+        carried->stopAllActions();
+        land();
+        level_.runAction(sequence({delayTime(0.5), callFunc([this] { celebratePlacement(); })}));
+    }
     state_.decoArmed = true;
     if (carried) {
         carried->setTexture(gridImage(k, c, true));
@@ -235,6 +242,8 @@ void DecorationPicker::parkCarried() {
 void DecorationPicker::showTickWhenAllPlaced() {
     const auto& open = state_.decoTargetOpen;
     if (std::any_of(open.begin(), open.end(), [](bool o) { return o; })) return;
+    // Placing again once all are placed keeps the one pulse going.
+    if (state_.decoAllPlaced) return;
     state_.decoAllPlaced = true;
     if (Node* tick = state_.tickBtn) {
         tick->setVisible(true);
@@ -251,29 +260,37 @@ void DecorationPicker::place() {
     state_.decoArmed = false;
     state_.decoDragging = false;
     if (state_.decoHints[k]) state_.decoHints[k]->setVisible(false);
-    const int chosen = state_.decoChosen;
+    state_.landing = true;
+    state_.landingTarget = k;
+    state_.landingChosen = state_.decoChosen;
     state_.selecItem->runAction(sequence({
         moveTo(0.4, state_.dropTargetPositions[k]),
-        callFunc([this, k, chosen] {
-            level_.music().playEffect("sounds/tool/apply.mp3");
-            Node* decoration = state_.decorationNodes[k];
-            if (auto* deco = dynamic_cast<Sprite*>(decoration)) {
-                deco->setTexture(gridImage(k, chosen, false));
-                deco->setVisible(true);
-            } else if (decoration) {
-                decoration->setVisible(true);
-            }
-            const DecorationSpec& d = level_.definition().decoration;
-            if (k == d.hidesWithCategory)
-                if (Node* n = level_.node(d.hiddenByCategory)) n->setVisible(false);
-            state_.selecItem->setVisible(false);
-            state_.selecItem->setPosition(d.park);
-        }),
+        callFunc([this] { land(); }),
         delayTime(0.5),
-        callFunc([this] {
-            level_.done();
-            level_.burst();
-            level_.voice();
-        }),
+        callFunc([this] { celebratePlacement(); }),
     }));
+}
+
+void DecorationPicker::land() {
+    state_.landing = false;
+    const int k = state_.landingTarget;
+    level_.music().playEffect("sounds/tool/apply.mp3");
+    Node* decoration = state_.decorationNodes[k];
+    if (auto* deco = dynamic_cast<Sprite*>(decoration)) {
+        deco->setTexture(gridImage(k, state_.landingChosen, false));
+        deco->setVisible(true);
+    } else if (decoration) {
+        decoration->setVisible(true);
+    }
+    const DecorationSpec& d = level_.definition().decoration;
+    if (k == d.hidesWithCategory)
+        if (Node* n = level_.node(d.hiddenByCategory)) n->setVisible(false);
+    state_.selecItem->setVisible(false);
+    state_.selecItem->setPosition(d.park);
+}
+
+void DecorationPicker::celebratePlacement() {
+    level_.done();
+    level_.burst();
+    level_.voice();
 }

@@ -37,6 +37,10 @@ class DecorationPicker {
         bool decoAllPlaced = false;
         int decoChosen = 0;
         int decoTarget = 0;
+        // A placed picture still flying to its spot: its category and picture.
+        bool landing = false;
+        int landingTarget = 0;
+        int landingChosen = 0;
         std::vector<bool> decoTargetOpen;
     };
 
@@ -67,6 +71,8 @@ class DecorationPicker {
     void carry(int category, int item, engine::Vec2 gl);
     void parkCarried();
     void place();
+    void land();
+    void celebratePlacement();
     void showTickWhenAllPlaced();
     std::string gridImage(int category, int item, bool small) const;
 
