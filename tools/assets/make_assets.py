@@ -24,7 +24,7 @@ except ImportError:
              "with Debian's python3-cairo. Run `scripts/dev.sh pack`, or install python3-cairo and run "
              "/usr/bin/python3 tools/assets/make_assets.py")
 
-from pack import art, common, frame, layout, level1, level2, level3, level4, levelup, particles, scene  # noqa: E402
+from pack import art, common, family, frame, layout, level1, level2, level3, level4, levelup, particles, scene  # noqa: E402
 
 GENERATED = (".csb", ".png", ".plist")
 
@@ -36,6 +36,7 @@ def load_contract():
 
 def build(contract):
     common.pictures()
+    family.pictures()
     particles.standard()
     return (frame.layouts() + level1.layouts(contract) + level2.layouts(contract) + level3.layouts(contract)
             + level4.layouts(contract) + levelup.layouts())

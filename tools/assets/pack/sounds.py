@@ -236,6 +236,15 @@ SOUNDS = {
     "sounds/tool/rub.mp3": fx("rub", seconds=1.6, strokes=4),
     "sounds/when-finalized.mp3": fx("sparkle", seconds=2.0),
 }
+# the parents' gate, the leave check and the end of the whole game
+NUMBERS = ["One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"]
+SOUNDS.update({
+    "sounds/family/grownUps.mp3": say("For grown-ups: hold the big button, then tap the number you hear."),
+    "sounds/family/leaveRoom.mp3": say("Leave the room?"),
+    "sounds/family/starPop.mp3": fx("pop", pitch=1200),
+    "sounds/family/wholeHouse.mp3": say("Hooray! You made the whole house shine! Every room is done!"),
+})
+SOUNDS.update({f"sounds/family/number{i + 1}.mp3": say(t + ".") for i, t in enumerate(NUMBERS)})
 SOUNDS.update({f"sounds/expressions/{i}.mp3": say(t, pitch=80) for i, t in enumerate(CHEERS)})
 SOUNDS.update({f"sounds/DressUp/speaking/{i + 1}.mp3": say(t) for i, t in enumerate(DECORATION)})
 
