@@ -30,6 +30,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.adPlaceholders = true;
         else if (a == "--stretch")
             c.stretch = true;
+        else if (a == "--parental-gate" || a == "--no-parental-gate")
+            c.parentalGate = a == "--parental-gate";
+        else if (a == "--ask-before-leaving" || a == "--no-ask-before-leaving")
+            c.askBeforeLeaving = a == "--ask-before-leaving";
+        else if (a == "--guidance" || a == "--no-guidance")
+            c.guidance = a == "--guidance";
         else if (a == "--assets") {
             if (!value(c.assets)) return std::nullopt;
         } else if (a == "--data") {
@@ -78,6 +84,15 @@ const char* CommandLine::usage() {
            "  --ad-placeholders   draw stand-ins where the advertisements would be (window)\n"
            "  --stretch           stretch the picture to the window instead of keeping its\n"
            "                      shape inside dark borders (window)\n"
+           "  --parental-gate, --no-parental-gate\n"
+           "                      a grown-up's task before any link out of the game (default:\n"
+           "                      on in the window, off headless)\n"
+           "  --ask-before-leaving, --no-ask-before-leaving\n"
+           "                      ask before home or next leaves an unfinished room (default:\n"
+           "                      on in the window, off headless)\n"
+           "  --guidance, --no-guidance\n"
+           "                      help a child who is stuck (default: on in the window, off\n"
+           "                      headless)\n"
            "  --verbose           show the game's debug lines on standard error\n"
            "  --seconds S         length of a headless run without a script (default 60, at most\n"
            "                      86400)\n"

@@ -20,6 +20,10 @@ struct CommandLine {
     std::string record;
     std::string feedHost;
     std::string privacyUrl;
+    // The family's switches; unset: on in the window, off headless.
+    std::optional<bool> parentalGate;
+    std::optional<bool> askBeforeLeaving;
+    std::optional<bool> guidance;
     double seconds = -1.0;  // headless run without a script: how long (negative: 60 s)
     static constexpr double kMaxSeconds = 86400.0;
 

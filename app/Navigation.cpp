@@ -23,10 +23,14 @@ LevelCompleteDialog levelComplete(engine::Node* level, int number, bool lastLeve
     auto dialog = LevelUp::createLevelUp(nullptr, level, number);
     if (!dialog) return {};
     engine::Node* promotion = dialog->returnAppppromotion();
-    if (lastLevel) dialog->returncapture();
+    if (lastLevel) {
+        dialog->returncapture();
+        dialog->celebrateWholeHouse();
+    }
     level->addChild(dialog, 31);
     dialog->showLevel();
-    return {dialog.get(), promotion};
+    LevelUp* shown = dialog.get();
+    return {shown, promotion, [shown] { return shown->moreGamesOpen(); }};
 }
 
 }  // namespace navigation

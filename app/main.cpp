@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "base/FamilySettings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -205,6 +206,13 @@ int main(int argc, char** argv) {
     installCurlNetwork(platform());
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);
+
+    // A family plays in the window; scripts and autoplay keep the game as it ships.
+    const bool family = wantsWindow && windowPossible();
+    game::FamilySettings& fs = game::familySettings();
+    fs.parentalGate = cl.parentalGate.value_or(family);
+    fs.askBeforeLeaving = cl.askBeforeLeaving.value_or(family);
+    fs.guidance = cl.guidance.value_or(family);
 
     if (wantsWindow && windowPossible()) {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP

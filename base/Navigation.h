@@ -3,6 +3,7 @@
 // these (app/Navigation.cpp), where every screen is known.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -22,6 +23,9 @@ std::shared_ptr<engine::Scene> level(int number);
 struct LevelCompleteDialog {
     engine::Node* dialog = nullptr;     // null when the dialog could not be made
     engine::Node* promotion = nullptr;  // the dialog's more-games node
+    // Whether the more-games page the dialog opened is up (the dialog lives as long as the
+    // level it lies over).
+    std::function<bool()> pageOpen;
 };
 LevelCompleteDialog levelComplete(engine::Node* level, int number, bool lastLevel);
 

@@ -20,6 +20,9 @@ std::string moregamelinkget(int i) {
 std::string imagePathMoregameName(int i) {
     return join("ImagePathmoregameName", i, ".jpg");
 }
+std::string roomDone(int room) {
+    return join("roomDone", room);
+}
 std::string moregameName(int i) {
     return join("moregameName", i);
 }

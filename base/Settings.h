@@ -26,6 +26,7 @@ inline constexpr std::string_view show = "show";
 inline constexpr std::string_view load = "load";
 std::string moregamelinkget(int i);        // "moregamelinkget" + i
 std::string imagePathMoregameName(int i);  // "ImagePathmoregameName" + i + ".jpg"
+std::string roomDone(int room);            // "roomDone" + room: room 1 to 4 finished once
 
 // Keys that are written for the stored form; few are read, none changes behaviour.
 inline constexpr std::string_view rulesMetaResponce = "rulesMetaResponce";
@@ -84,6 +85,8 @@ inline std::string moregamelinkget(int i) { return store().getString(key::morega
 inline std::string imagePathMoregameName(int i) {
     return store().getString(key::imagePathMoregameName(i), "");
 }
+// A room the child has finished at least once, kept across launches.
+inline bool roomDone(int room) { return store().getBool(key::roomDone(room), false); }
 inline int levelCount() { return store().getInt(key::levelCount, 0); }
 inline bool isOnLoading() { return store().getBool(key::isOnLoading, false); }
 inline std::string rulesloadMoreAppResponce() {
@@ -103,6 +106,7 @@ inline void setDownloadBigBanner(bool v) { store().setBool(key::downloadBigBanne
 inline void setDownloadExitImageComplete(bool v) {
     store().setBool(key::downloadExitImageComplete, v);
 }
+inline void setRoomDone(int room) { store().setBool(key::roomDone(room), true); }
 inline void setLoad(int seconds) { store().setInt(key::load, seconds); }
 inline void setMoregamelinkget(int i, Text link) {
     store().setString(key::moregamelinkget(i), link);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "base/FamilySettings.h"
+#include "base/LeaveCheck.h"
 #include "base/Navigation.h"
 #include "base/NodeUtil.h"
 #include "base/ScreenKit.h"
@@ -58,9 +60,19 @@ void ButtonColumn::build() {
 
 bool ButtonColumn::touchBegan(Vec2 point, Vec2 gl) {
     // Home does not end the touch: its remaining tests run while the scene is being replaced.
-    if (game::hits(state_.home, point)) goHome();
+    // Asked first, it ends it: the room must stay as it was if the answer is to stay.
+    if (game::hits(state_.home, point)) {
+        if (askBeforeLeaving()) {
+            askToLeave([this] { goHome(); });
+            return false;
+        }
+        goHome();
+    }
     if (!level_.definition().lastLevel && game::hits(state_.next, point)) {
-        goNext();
+        if (askBeforeLeaving())
+            askToLeave([this] { goNext(); });
+        else
+            goNext();
         return false;
     }
     // Once the dialog is up the button is the dialog's, which sees the same touch and opens the
@@ -70,6 +82,15 @@ bool ButtonColumn::touchBegan(Vec2 point, Vec2 gl) {
         openMoreGames();
     if (game::hits(state_.camera, point)) captureScreen();
     return true;
+}
+
+bool ButtonColumn::askBeforeLeaving() const {
+    // A finished room has nothing to lose.
+    return game::familySettings().askBeforeLeaving && !state_.dialogOpen;
+}
+
+void ButtonColumn::askToLeave(std::function<void()> leave) {
+    game::showOverScene(LeaveCheck::create(std::move(leave)));
 }
 
 void ButtonColumn::goHome() {
@@ -137,11 +158,13 @@ void ButtonColumn::onScreenShot() {
 void ButtonColumn::endOfLevel() {
     const LevelSpec& def = level_.definition();
     level_.music().playEffect("sounds/star-particles-2.mp3");
+    settings::setRoomDone(def.number);
     const auto dialog = navigation::levelComplete(&level_, def.number, def.lastLevel);
     if (!dialog.dialog) return;
     state_.moreGames->setVisible(false);
     state_.moreGames = dialog.promotion;
     state_.dialogOpen = true;
+    state_.dialogPageOpen = dialog.pageOpen;
     state_.next->setScale(0.f);
     state_.home->setScale(0.f);
     state_.camera->setScale(0.f);

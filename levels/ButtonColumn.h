@@ -3,6 +3,8 @@
 // level-complete dialog takes the column's place.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ class ButtonColumn {
         engine::Node* moreGames = nullptr;
         // The level-complete dialog is up: its more-games button opens the page itself.
         bool dialogOpen = false;
+        // The page the dialog opened is up: the level leaves every touch to it.
+        std::function<bool()> dialogPageOpen;
         engine::Node* camera = nullptr;
         bool promotionLock = false;
     };
@@ -32,9 +36,13 @@ class ButtonColumn {
     void onScreenShot();
     void endOfLevel();
 
-    bool promotionLock() const { return state_.promotionLock; }
+    bool promotionLock() const {
+        return state_.promotionLock || (state_.dialogPageOpen && state_.dialogPageOpen());
+    }
 
   private:
+    bool askBeforeLeaving() const;
+    void askToLeave(std::function<void()> leave);
     void goHome();
     void goNext();
     void openMoreGames();

@@ -1,5 +1,8 @@
 #include "progress/LevelUp.h"
 
+#include <string>
+#include <vector>
+
 #include "base/Factory.h"
 #include "base/Navigation.h"
 #include "base/NodeUtil.h"
@@ -10,6 +13,8 @@
 #include "engine/director/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/widgets/Menu.h"
 #include "promotion/GamePlay.h"
 
@@ -85,6 +90,40 @@ void LevelUp::showLevel() {
             touchEnabled_ = true;
         }),
     }));
+    if (!wholeHouse_) return;
+    // The house's four stars pop in one by one, confetti falls, and the game says goodbye.
+    constexpr int kRooms = 4;
+    std::vector<ActionPtr> steps = {delayTime(1.6), callFunc([this] {
+                                        auto confetti =
+                                            ParticleSystem::create("particles/confetti.plist");
+                                        confetti->setPosition(480.f, 660.f);
+                                        confetti->setName("confetti");
+                                        confetti->setGlobalZOrder(11.f);
+                                        addChild(confetti, 20);
+                                        confetti->resetSystem();
+                                    })};
+    for (int room = 1; room <= kRooms; ++room) {
+        auto star = Sprite::create(settings::roomDone(room) ? "family/starBig.png"
+                                                            : "family/starEmpty.png");
+        star->setPosition(480.f + (room - 2.5f) * 130.f, 560.f);
+        star->setName("houseStar" + std::to_string(room));
+        star->setGlobalZOrder(11.f);
+        star->setScale(0.f);
+        Node* raw = star.get();
+        addChild(star, 21);
+        steps.push_back(delayTime(0.4));
+        steps.push_back(callFunc([this, raw] {
+            raw->runAction(scaleTo(0.25, 1.f));
+            music_.playEffect("sounds/family/starPop.mp3");
+        }));
+    }
+    steps.push_back(delayTime(0.6));
+    steps.push_back(callFunc([this] { music_.playEffect("sounds/family/wholeHouse.mp3"); }));
+    runAction(sequence(std::move(steps)));
+}
+
+void LevelUp::celebrateWholeHouse() {
+    wholeHouse_ = true;
 }
 
 Node* LevelUp::returnAppppromotion() {
@@ -103,8 +142,15 @@ void LevelUp::runSceneNumber(int level) {
 }
 
 bool LevelUp::onTouchBegan(Touch& touch) {
-    if (!touchEnabled_ || !root_) return false;
+    // The more-games page over the dialog has the screen: its taps must not reach the
+    // buttons hidden under it.
+    if (moreGamesOpen_ || !root_) return false;
     const Vec2 p = root_->convertToNodeSpace(touch.getLocation());
+    if (!touchEnabled_) {
+        // The more-games button has scaled in before the celebration ends; it answers at once.
+        if (game::hitsIfVisible(moreGames_, p)) openMoreGames();
+        return false;
+    }
     music_.playEffect(kSelectionSound);
     auto& dispatcher = Director::instance().getEventDispatcher();
     if (game::hits(home_, p)) {
@@ -117,16 +163,18 @@ bool LevelUp::onTouchBegan(Touch& touch) {
         dispatcher.removeAllEventListeners();
         runSceneNumber(level_ + 1);
     }
-    if (game::hits(moreGames_, p)) {
-        settings::levelCount();
-        moreGamesOpen_ = true;
-        music_.stopAllEffect();
-        music_.playEffect(kSelectionSound);
-        settings::setMoreAppClick(false);
-        if (auto layer = GamePlay::scene(1, 2)) addChild(layer, 31);
-        moreappCheck();
-    }
+    if (game::hits(moreGames_, p)) openMoreGames();
     return false;
+}
+
+void LevelUp::openMoreGames() {
+    settings::levelCount();
+    moreGamesOpen_ = true;
+    music_.stopAllEffect();
+    music_.playEffect(kSelectionSound);
+    settings::setMoreAppClick(false);
+    if (auto layer = GamePlay::scene(1, 2)) addChild(layer, 31);
+    moreappCheck();
 }
 
 void LevelUp::moreappCheck() {

@@ -25,14 +25,22 @@ class LevelUp : public engine::Layer {
     void showLevel();
     engine::Node* returnAppppromotion();
     void returncapture();
+    // After the last room: the end of the whole game gets more than a room's celebration
+    // (a star for each finished room, confetti, its own line), run by showLevel after the
+    // room's own and outlasting it; the buttons answer at the same moment.
+    void celebrateWholeHouse();
     void runSceneNumber(int level);
     void moreappCheck();
 
     bool touchEnabled() const { return touchEnabled_; }
+    // The more-games page opened from the dialog is up; the level below must leave its
+    // touches to it.
+    bool moreGamesOpen() const { return moreGamesOpen_; }
     int level() const { return level_; }
 
   private:
     bool onTouchBegan(engine::Touch& touch);
+    void openMoreGames();
 
     Music music_;
     std::shared_ptr<engine::TouchOneByOneListener> listener_;
@@ -51,4 +59,5 @@ class LevelUp : public engine::Layer {
     engine::Node* star_ = nullptr;
     bool touchEnabled_ = false;
     bool moreGamesOpen_ = false;
+    bool wholeHouse_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "base/Factory.h"
 #include "base/NodeUtil.h"
+#include "base/ParentalGate.h"
 #include "base/Settings.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -91,7 +92,7 @@ void GamePlay::onTouchesBegan(const std::vector<Touch>& touches) {
     for (int i = 0; i < kSlots; ++i) {
         if (downloaded_ && game::hitsIfVisible(slots_[i], p)) {
             const std::string link = settings::moregamelinkget(i);
-            if (!link.empty()) platform().urlOpener->open(link);
+            if (!link.empty()) game::askParent([link] { platform().urlOpener->open(link); });
         }
     }
 }

@@ -53,6 +53,7 @@ bool GamePlaySceneSelection::init() {
         buttonTimelines_[n - 1] = loadTimeline("Select" + std::to_string(n) + ".csb");
         if (buttons_[n - 1]) buttons_[n - 1]->runAction(buttonTimelines_[n - 1]);
         buttonTimelines_[n - 1]->gotoFrameAndPause(0);
+        addRoomStar(n, settings::roomDone(n));
     }
     for (int n = 1; n <= kLevels; ++n) {
         girls_[n - 1] = game::child(root_, "char" + std::to_string(n));
@@ -63,6 +64,18 @@ bool GamePlaySceneSelection::init() {
     levelEnabled_.fill(false);
     trail_ = ParticleSystem::create("particles/moveParticle.plist");
     return true;
+}
+
+// A finished room's button wears a star in its top right corner, blinking with it.
+void GamePlaySceneSelection::addRoomStar(int n, bool done) {
+    Node* button = buttons_[n - 1];
+    if (!button) return;
+    auto star = Sprite::create("family/star.png");
+    const Size size = button->getContentSize();
+    star->setPosition(size.width - 14.f, size.height - 14.f);
+    star->setName("roomStar" + std::to_string(n));
+    star->setVisible(done);
+    button->addChild(star, 10);
 }
 
 void GamePlaySceneSelection::onEnter() {

@@ -28,6 +28,7 @@ class GamePlaySceneSelection : public engine::Layer {
     void moreappCheck();
 
   private:
+    void addRoomStar(int n, bool done);
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);

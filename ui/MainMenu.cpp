@@ -3,6 +3,7 @@
 #include "base/Factory.h"
 #include "base/Navigation.h"
 #include "base/NodeUtil.h"
+#include "base/ParentalGate.h"
 #include "base/ScreenKit.h"
 #include "base/Settings.h"
 #include "engine/actions/Action.h"
@@ -162,21 +163,8 @@ bool MainMenu::onTouchBegan(Touch& touch) {
     trail_->setPosition(p);
     trail_->resetSystem();
 
-    if (privacyEnabled_ && hits(privacybtn_, p)) {
-        music_.stopAllEffect();
-        busy_ = true;
-        music_.disableSceneTouch();
-        moreGamesEnabled_ = false;
-        playEnabled_ = false;
-        music_.playEffect(kSelectionSound);
-        settings::setPrivacyload(false);
-        if (auto popup = qoAppsPolicy::createqoAppsPolicy(nullptr, this)) {
-            addChild(popup, 3);
-            popup->showpolicyBg();
-        }
-        privacyEnabled_ = false;
-        privacyload();
-    }
+    // The page opens in the browser, out of the game: a grown-up's gate first.
+    if (privacyEnabled_ && hits(privacybtn_, p)) game::askParent([this] { openPrivacy(); });
     if (moreGamesEnabled_ && hits(moreGames_, p)) {
         music_.stopAllEffect();
         music_.playEffect(kSelectionSound);
@@ -222,7 +210,7 @@ bool MainMenu::onTouchBegan(Touch& touch) {
                             })}));
     }
     if (rateYesEnabled_ && hits(rateYes_, p)) {
-        platform().urlOpener->open(kStoreLink);
+        game::askParent([] { platform().urlOpener->open(kStoreLink); });
         ratePanelTimeline_->play("rateusout", false);
         busy_ = true;
         rateYesEnabled_ = false;
@@ -243,6 +231,22 @@ void MainMenu::onTouchMoved(Touch& touch) {
 
 void MainMenu::onTouchEnded(Touch&) {
     trail_->stopSystem();
+}
+
+void MainMenu::openPrivacy() {
+    music_.stopAllEffect();
+    busy_ = true;
+    music_.disableSceneTouch();
+    moreGamesEnabled_ = false;
+    playEnabled_ = false;
+    music_.playEffect(kSelectionSound);
+    settings::setPrivacyload(false);
+    if (auto popup = qoAppsPolicy::createqoAppsPolicy(nullptr, this)) {
+        addChild(popup, 3);
+        popup->showpolicyBg();
+    }
+    privacyEnabled_ = false;
+    privacyload();
 }
 
 void MainMenu::privacyload() {

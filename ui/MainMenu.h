@@ -24,6 +24,7 @@ class MainMenu : public engine::Layer {
     void onEnterTransitionDidFinish() override;
 
     void privacyload();
+    void openPrivacy();
     void morefunload();
     void charAni();
 

@@ -2,6 +2,7 @@
 // mistake says.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,45 @@ TEST(CommandLine, APrivacyAddressIsKeptAndAMissingValueOrUnknownFlagIsNamed) {
 TEST(CommandLine, TheHelpNamesEveryWindowOption) {
     const std::string usage = CommandLine::usage();
     for (const char* option : {"--ad-placeholders", "--stretch", "--verbose", "--privacy-url"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+struct FamilyCase {
+    std::vector<std::string> args;
+    std::optional<bool> gate, ask, guidance;
+};
+
+class ParsesFamilySwitches : public ::testing::TestWithParam<FamilyCase> {};
+
+// Unset stays unset, so the program's top can tell "not said" from "said off".
+TEST_P(ParsesFamilySwitches, AsGivenTheLastOneWinning) {
+    std::string error;
+    const auto c = CommandLine::parse(GetParam().args, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->parentalGate, GetParam().gate);
+    EXPECT_EQ(c->askBeforeLeaving, GetParam().ask);
+    EXPECT_EQ(c->guidance, GetParam().guidance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParsesFamilySwitches,
+    ::testing::Values(FamilyCase{{}, std::nullopt, std::nullopt, std::nullopt},
+                      FamilyCase{{"--parental-gate"}, true, std::nullopt, std::nullopt},
+                      FamilyCase{{"--no-parental-gate"}, false, std::nullopt, std::nullopt},
+                      FamilyCase{{"--ask-before-leaving"}, std::nullopt, true, std::nullopt},
+                      FamilyCase{{"--no-ask-before-leaving"}, std::nullopt, false, std::nullopt},
+                      FamilyCase{{"--guidance"}, std::nullopt, std::nullopt, true},
+                      FamilyCase{{"--no-guidance"}, std::nullopt, std::nullopt, false},
+                      FamilyCase{{"--parental-gate", "--no-parental-gate", "--guidance",
+                                  "--no-ask-before-leaving"},
+                                 false,
+                                 false,
+                                 true}));
+
+TEST(CommandLine, TheHelpNamesEveryFamilySwitch) {
+    const std::string usage = CommandLine::usage();
+    for (const char* option : {"--parental-gate", "--no-parental-gate", "--ask-before-leaving",
+                               "--no-ask-before-leaving", "--guidance", "--no-guidance"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -32,6 +32,8 @@ TEST(SettingsKeys, ComposedNamesJoinPrefixNumberAndSuffix) {
         {key::gameName(1), "gameName1"},
         {key::imagePathGameName(0), "ImagePathgameName0.png"},
         {key::downloadComplete1GameName(0), "downloadComplete1gameName0"},
+        {key::roomDone(1), "roomDone1"},
+        {key::roomDone(4), "roomDone4"},
     };
     for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 }
@@ -164,6 +166,10 @@ TEST_F(SettingsOnDisk, EachKeyReadsItsDefaultUntilWrittenAndAWriteOutlivesARelau
         {"ImagePathmoregameName0.jpg", [] { return settings::imagePathMoregameName(0); },
          std::string(), [] { settings::setImagePathMoregameName(0, "/files/moregameName0.jpg"); },
          std::string("/files/moregameName0.jpg")},
+        {"roomDone1", [] { return settings::roomDone(1); }, false, [] { settings::setRoomDone(1); },
+         true},
+        {"roomDone4", [] { return settings::roomDone(4); }, false, [] { settings::setRoomDone(4); },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);

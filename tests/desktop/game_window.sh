@@ -4,8 +4,9 @@
 # level selection and level 1 are asked of the host but not drawn), the stand-ins with
 # --ad-placeholders; a window resized to 1200 x 600 shows the menu with its shape kept inside
 # borders and a click on its play button still plays; a mouse drag of many motion events
-# reaches the game at most 60 times a second; the privacy button opens the bundled page in the
-# browser (a stand-in that writes down its argument) and the popup's close gives the menu back.
+# reaches the game at most 60 times a second; the privacy button asks a grown-up (the parents'
+# gate, passed as a parent does), then opens the bundled page in the browser (a stand-in that
+# writes down its argument) and the popup's close gives the menu back.
 #
 #   game_window.sh --brightkeep BIN --assets DIR
 set -euo pipefail
@@ -77,9 +78,11 @@ export PATH="$WORK/bin:$PATH"
 # desktop host says so) opens the page bundled with the game in the browser; the popup's close
 # button gives the menu back.
 privacy_page() {
-    local after=$1 opened page
+    local after=$1 opened page passed
     click 90 40
-    opened=$(wait_for "the privacy page" 5 '"ev":"url","url":"file://' "$after")
+    # The page is out of the game: a family's window asks a grown-up first.
+    passed=$(pass_gate "$after")
+    opened=$(wait_for "the privacy page" 5 '"ev":"url","url":"file://' "$passed")
     page=$(line_of "$opened" | sed -n 's/.*"url":"\([^"]*\)".*/\1/p')
     [[ $page == */privecypolicy/privacy.html ]] || fail "the privacy button opened $page"
     local deadline=$((SECONDS + 5))

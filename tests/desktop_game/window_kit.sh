@@ -179,3 +179,24 @@ box_centre() {
     box=$(sed -n 's/.*"box":\[\([^]]*\)\].*/\1/p' <<<"$line")
     awk -F, '{ printf "%.0f %.0f", ($1 + $3) / 2, ($2 + $4) / 2 }' <<<"$box"
 }
+
+# pass_gate AFTER_LINE: passes the parents' gate shown after trace line AFTER_LINE as a grown-up
+# does: holds the big button until the four numbers show, then clicks the one that was spoken.
+# Prints the line of the gate's "passed".
+pass_gate() {
+    local after=$1 gate shown spoken numbers i=0 n
+    gate=$(wait_for "the parents' gate" 5 '"ev":"layer","name":"ParentalGate"' "$after")
+    press 480 300
+    shown=$(wait_for "the gate's numbers" 10 '"text":"ParentalGate: the numbers' "$gate")
+    release
+    spoken=$(tail -n "+$gate" "$TRACE" | grep -o -m1 '"file":"sounds/family/number[1-9].mp3"' |
+        sed 's/.*number\([1-9]\).*/\1/') || fail "the gate spoke no number"
+    numbers=$(line_of "$shown" | sed -n 's/.*the numbers \([1-9 ]*\)".*/\1/p')
+    for n in $numbers; do
+        [[ $n == "$spoken" ]] && break
+        i=$((i + 1))
+    done
+    ((i < 4)) || fail "the spoken number $spoken is not among the numbers shown ($numbers)"
+    click $((255 + 150 * i)) 300
+    wait_for "the gate passed" 5 '"text":"ParentalGate: passed"' "$shown"
+}

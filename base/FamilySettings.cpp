@@ -1,0 +1,10 @@
+#include "base/FamilySettings.h"
+
+namespace game {
+
+FamilySettings& familySettings() {
+    static FamilySettings settings;
+    return settings;
+}
+
+}  // namespace game
