@@ -6,6 +6,8 @@ order), the girl's file and the curtains' file.
 A held frame is the state of its stage with the held thing at home, so jumping there never
 disturbs the room."""
 
+import math
+
 from . import art, drawing, props, room, things
 from .drawing import lighter
 from .layout import Layout, Timeline, nested, node, particles, sprite
@@ -601,11 +603,15 @@ def cover(c, w, h, mended=False):
 
 
 def tear(c, w, h):
-    pts = [(0, 20), (30, 8), (60, 28), (90, 6), (120, 26), (150, 8), (180, 28), (220, 18), (180, 22), (150, 14),
-           (120, 34), (90, 12), (60, 36), (30, 14)]
-    c.poly(pts, INK, "none", round=1, shade=False)
-    for x, y in ((40, 20), (92, 16), (136, 22), (176, 22)):
-        c.circle(x, y, 5, art.WHITE, art.GREY, width=1.5, shade=False)
+    """A ragged rip across the cover, the white stuffing showing through it."""
+    steps = 14
+    xs = [4 + k * (w - 8) / steps for k in range(steps + 1)]
+    half = [math.sin(math.pi * k / steps) * 13 + 1 for k in range(steps + 1)]
+    top = [(x, h / 2 - r - (4 if k % 2 else 0)) for k, (x, r) in enumerate(zip(xs, half))]
+    bottom = [(x, h / 2 + r + (0 if k % 2 else 4)) for k, (x, r) in enumerate(zip(xs, half))][::-1]
+    c.poly(top + bottom[1:-1], "#5a2740", art.PINK_DARK, round=1.5, width=2.5, shade=False)
+    props._blob(c, [(60, 20, 5), (70, 17, 5), (78, 22, 4), (118, 19, 6), (130, 22, 5), (160, 20, 4)], art.WHITE,
+                art.GREY, width=1.5, shade=False)
 
 
 def stitches(c, w, h):
@@ -617,8 +623,8 @@ def stitches(c, w, h):
 def window_picture(c, w, h):
     c.rect(3, 3, w - 6, h - 6, art.WOOD, r=8, width=4)
     c.vband(14, 14, w - 28, h - 28, "#8fd0ff", art.SKY)
-    c.circle(w * 0.28, 44, 16, art.YELLOW, art.YELLOW_DARK, width=2)
-    props._blob(c, [(120, 44, 12), (134, 38, 14), (148, 46, 10)], art.WHITE, "#b6d7e8", width=2, shade=False)
+    things.sun(c, w * 0.28, 44, 16)
+    things.cloud(c, 110, 26, 50, 30)
     c.band(14, h - 44, w - 28, 30, "#7cc47f")
     c.line([(w / 2, 14), (w / 2, h - 14)], art.WOOD_DARK, width=6)
     c.line([(14, h / 2), (w - 14, h / 2)], art.WOOD_DARK, width=6)

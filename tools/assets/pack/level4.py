@@ -341,10 +341,9 @@ class Level4(room.Room):
 
 def paint_garden(c, w, h):
     c.vband(0, 0, w, 170, "#8fd0ff", art.SKY)
-    c.circle(880, 60, 34, art.YELLOW, art.YELLOW_DARK, width=3)
-    for x, y in ((160, 60), (520, 44)):
-        props._blob(c, [(x, y, 20), (x + 26, y - 8, 26), (x + 54, y, 18)], art.WHITE, "#b6d7e8", width=2,
-                    shade=False)
+    things.sun(c, 880, 60, 34)
+    for x, y in ((140, 24), (500, 10)):
+        things.cloud(c, x, y, 100, 60)
     # The fence, plank by plank, then the lawn.
     c.band(0, 184, w, 12, "#c09262")
     c.band(0, 246, w, 12, "#c09262")

@@ -295,11 +295,14 @@ def hand_shower(c, w, h, fill=art.GREY):
 
 
 def needle(c, w, h, fill=art.GREY):
-    """A needle lying up to the right, its thread looping from the eye."""
-    c.curve((w * 0.88, h * 0.18), (w * 0.7, h * 0.6), (w * 0.4, h * 0.02), (w * 0.12, h * 0.3), art.RED, width=3)
-    pts = [(w * 0.03, h * 0.92), (w * 0.84, h * 0.08), (w * 0.97, h * 0.2), (w * 0.12, h * 0.98)]
-    c.poly(pts, SILVER, art.GREY_DARK, round=3, width=2.5)
-    c.ellipse(w * 0.87, h * 0.17, w * 0.04, h * 0.05, art.WHITE, art.GREY_DARK, width=1.5, shade=False)
+    """A needle lying up to the right, its red thread running from the eye."""
+    pts = [(w * 0.03, h * 0.96), (w * 0.8, h * 0.04), (w * 0.98, h * 0.24)]
+    c.poly(pts, SILVER, art.GREY_DARK, round=5, width=2.5)
+    c.line([(w * 0.2, h * 0.78), (w * 0.78, h * 0.14)], art.WHITE, width=2)
+    c.ellipse(w * 0.86, h * 0.17, w * 0.05, h * 0.045, art.WHITE, art.GREY_DARK, width=1.5, shade=False)
+    thread = ((w * 0.86, h * 0.17), (w * 0.78, h * -0.04), (w * 0.42, h * 0.06), (w * 0.08, h * 0.36))
+    c.curve(*thread, art.RED_DARK, width=5)
+    c.curve(*thread, art.RED, width=3)
 
 
 def shears(c, w, h, fill=art.GREY):
