@@ -583,6 +583,9 @@ class Pieces : public Offer {
 TEST_P(Pieces, PiecesBoundForDifferentPlacesDifferInColourAndOutline) {
     int pairs = 0;
     for (const auto& f : data()["families"]) {
+        std::set<std::string> distinct;
+        for (const auto& item : f["items"]) distinct.insert(item.get<std::string>());
+        if (distinct.size() < 2) continue;  // one thing for every place (the hammer): no pair
         const std::string prefix = f["prefix"];
         std::vector<std::pair<std::string, Vec2>> rest;  // each piece where its move leaves it
         for (std::size_t i = 0; i < f["items"].size(); ++i) {
@@ -612,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level1", "level2", "l
 
 INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
 
-INSTANTIATE_TEST_SUITE_P(Rooms, Pieces, ::testing::Values("level3"));
+INSTANTIATE_TEST_SUITE_P(Rooms, Pieces, ::testing::Values("level1", "level2", "level3"));
 
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
 INSTANTIATE_TEST_SUITE_P(Levels, Reach, ::testing::Values("level1", "level2", "level3", "level4"));

@@ -274,10 +274,10 @@ class Canvas:
         self.ctx.set_source(g)
         self.ctx.fill()
 
-    def mark(self, shape, cx, cy, r, fill, outline):
+    def mark(self, shape, cx, cy, r, fill, outline, width=None):
         """A shape a child can name (star, circle, triangle, square), flat so its colour reads
         plainly; the marks of art.MARKS tell a thing and its place apart from the others."""
-        w = max(2.0, r * 0.16)
+        w = width or max(2.0, r * 0.16)
         if shape == "star":
             pts = [(cx + (r if i % 2 == 0 else r * 0.45) * math.cos(-math.pi / 2 + i * math.pi / 5),
                     cy + (r if i % 2 == 0 else r * 0.45) * math.sin(-math.pi / 2 + i * math.pi / 5)) for i in range(10)]

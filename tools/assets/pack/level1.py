@@ -485,8 +485,19 @@ def _stairs(c, broken):
 
 
 def _pile(c, colour, shape):
-    things.dust_cloud(c, 2, 8, 86, 46)
-    c.mark(shape, 45, 30, 15, colour, art.WHITE)
+    # Each pile is heaped in its own shape, with its bin's mark on it.
+    d, e = things.DUST, things.DUST_DARK
+    if shape == "star":
+        c.mark(shape, 45, 28, 27, d, e, width=3)
+    elif shape == "circle":
+        c.ellipse(45, 28, 25, 24, d, e, width=3, shade=False)
+    elif shape == "triangle":
+        c.poly([(45, 3), (88, 51), (2, 51)], d, e, round=5, width=3, shade=False)
+    else:
+        c.rect(3, 12, 84, 40, d, e, r=6, width=3, shade=False)
+    for dx, dy in ((-12, -2), (10, 8), (14, -8), (-8, 12)):
+        c.circle(45 + dx, 28 + dy, 2.5, things.DUST_DARK, "none", shade=False)
+    c.mark(shape, 45, 30, 13, colour, art.WHITE)
 
 
 def _bin(c, colour, edge, shape):

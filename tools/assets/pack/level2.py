@@ -65,7 +65,7 @@ class Level2(room.Room):
         # bottom 64 units.
         p["brushPaint"] = P("level2/tools/paint_brush.png", 60, 130, _paint_brush)
         p["saw"] = P("level2/tools/saw.png", 150, 60, _saw)
-        # Each nut and its hole share a colour and a mark, so a child sees which hole is whose;
+        # Each nut and its hole share a colour and a shape, so a child sees which hole is whose;
         # flat, so that colour reads plainly.
         for k, (colour, edge, shape) in enumerate(art.MARKS, start=1):
             p[f"nut{k}"] = P(f"level2/tools/nut{k}.png", 52, 52, lambda c, m=(colour, edge, shape): _nut(c, *m))
@@ -492,19 +492,16 @@ def _saw(c):
     c.rect(118, 20, 18, 22, art.WHITE, art.RED_DARK, r=8, width=2, shade=False)
 
 
-def _hex(cx, cy, r):
-    return [(cx + r * math.cos(math.pi / 6 + k * math.pi / 3), cy + r * math.sin(math.pi / 6 + k * math.pi / 3))
-            for k in range(6)]
-
-
 def _nut(c, colour, edge, shape):
-    c.poly(_hex(26, 26, 24), colour, edge, round=4, width=3, shade=False)
-    c.mark(shape, 26, 26, 12, art.WHITE, edge)
+    # Shaped like its hole, as in a shape sorter: a star, a round, a triangle, a square. An ink
+    # outline leaves the colour the nut's plainest.
+    c.mark(shape, 26, 28 if shape == "triangle" else 26, 25, colour, art.INK, width=2.5)
+    c.circle(26, 27, 5, art.WHITE, edge, width=2, shade=False)
 
 
 def _hole(c, colour, shape):
-    c.circle(32, 32, 27, art.INK, colour, width=9, shade=False)
-    c.mark(shape, 32, 32, 12, colour, colour)
+    c.mark(shape, 32, 33 if shape == "triangle" else 32, 29, art.INK, colour, width=7)
+    c.mark(shape, 32, 33, 9, colour, colour)
 
 
 def _hammer(c, colour, edge, shape):
