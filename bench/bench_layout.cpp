@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/layout/Layout.h"
+#include "engine/layout/LayoutDocument.h"
 #include "engine/layout/Timeline.h"
 
 namespace {
@@ -144,5 +146,37 @@ void BM_TimelineJump(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TimelineJump)->Unit(benchmark::kMicrosecond);
+
+// Binding a timeline of one track per child to a parent of that many children, as a layout
+// whose every node is animated is bound when its timeline starts.
+void BM_BindTimelineTracks(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    auto root = engine::Node::create();
+    auto spec = std::make_shared<engine::layout_detail::TimelineSpec>();
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "node" + std::to_string(i);
+        root->addChild(engine::Node::create(), 0, name);
+        engine::layout_detail::TrackSpec track;
+        track.index = static_cast<std::size_t>(i);
+        track.node = name;
+        track.keys = {{0, 0.f, 0.f}, {10, 5.f, 5.f}};
+        spec->tracks.push_back(std::move(track));
+    }
+    spec->animations.push_back({"ani", 0, 10});
+    spec->lastFrame = 10;
+    engine::Timeline timeline("bound.csb", spec);
+    timeline.gotoFrameAndPause(10);
+    for (auto _ : state) timeline.startWithTarget(root.get());
+    if (root->getChildren().back()->getPosition() != engine::Vec2(5.f, 5.f))
+        state.SkipWithError("the last track was not bound");
+    state.SetComplexityN(count);
+    state.counters["per_track"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BindTimelineTracks)
+    ->RangeMultiplier(10)
+    ->Range(10, 100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,11 +15,11 @@ void postToMainThread(std::function<void()> task) {
 }
 
 void runMainThreadTasks() {
+    std::unique_lock lock(g_mutex);
+    if (g_tasks.empty()) return;  // most frames: no deque made and freed for nothing
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(g_mutex);
-        batch.swap(g_tasks);
-    }
+    batch.swap(g_tasks);
+    lock.unlock();
     for (auto& task : batch) task();
 }
 

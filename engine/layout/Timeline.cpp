@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -40,40 +44,68 @@ const char* propertyName(TrackProperty p) {
     return "?";
 }
 
-// The key in force at the frame for properties that hold until the next key.
-const Keyframe& heldKey(const std::vector<Keyframe>& keys, int frame) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), frame,
-                                  [](int f, const Keyframe& k) { return f < k.frame; });
-    return after == keys.begin() ? keys.front() : *(after - 1);
-}
+// Finds the tracks' nodes by path. A parent with many children is searched through a name
+// index built at its first search, so binding as many tracks as there are children costs in
+// proportion to their number, not to its square. Names resolve as findNode resolves them: the
+// first child of the name in drawing order, empty parts of a path skipped.
+class PathFinder {
+  public:
+    Node* find(Node* root, std::string_view path) {
+        Node* node = root;
+        while (node && !path.empty()) {
+            const auto slash = path.find('/');
+            const std::string_view name = path.substr(0, slash);
+            if (!name.empty()) node = child(node, name);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        return node;
+    }
 
-// The stretch of keys a frame lies in (-1 before the first key) and whether the value stands
-// still there: before the first key, after the last, between two equal keys, and always for
-// visibility and pictures, which hold from key to key.
-std::pair<int, bool> segmentOf(const TrackSpec& track, int frame) {
+  private:
+    static constexpr std::size_t kIndexFrom = 16;  // fewer children: a plain search is cheaper
+
+    Node* child(Node* parent, std::string_view name) {
+        const auto kids = parent->getChildren();
+        if (kids.size() < kIndexFrom) return parent->getChildByName(name);
+        auto [at, added] = indexes_.try_emplace(parent);
+        auto& index = at->second;
+        if (added) {
+            index.reserve(kids.size());
+            for (const auto& k : kids) index.try_emplace(k->getName(), k.get());  // first wins
+        }
+        const auto found = index.find(name);
+        return found == index.end() ? nullptr : found->second;
+    }
+
+    std::unordered_map<const Node*, std::unordered_map<std::string_view, Node*>> indexes_;
+};
+
+constexpr int kNoEnd = std::numeric_limits<int>::max();
+constexpr int kNoStart = std::numeric_limits<int>::min();
+
+// Whether the value stands still in stretch s of the keys (-1 before the first key): before the
+// first key, after the last, between two equal keys, and always for visibility and pictures,
+// which hold from key to key.
+bool stillIn(const TrackSpec& track, int s) {
     const auto& keys = track.keys;
-    auto after = std::upper_bound(keys.begin(), keys.end(), frame,
-                                  [](int f, const Keyframe& k) { return f < k.frame; });
-    const int s = static_cast<int>(after - keys.begin()) - 1;
-    if (s < 0 || after == keys.end()) return {s, true};
+    if (s < 0 || s + 1 == static_cast<int>(keys.size())) return true;
     if (track.property == TrackProperty::Visible || track.property == TrackProperty::Image)
-        return {s, true};
+        return true;
     const Keyframe& a = keys[static_cast<std::size_t>(s)];
-    return {s, a.x == after->x && a.y == after->y};
+    const Keyframe& b = keys[static_cast<std::size_t>(s) + 1];
+    return a.x == b.x && a.y == b.y;
 }
 
-// Linear between the keys around the frame; the first and last keys hold outside them.
-void interpolate(const std::vector<Keyframe>& keys, int frame, float& x, float& y) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), frame,
-                                  [](int f, const Keyframe& k) { return f < k.frame; });
-    if (after == keys.begin() || after == keys.end()) {
-        const Keyframe& k = after == keys.begin() ? keys.front() : keys.back();
+// Linear between the keys around stretch s; the first and last keys hold outside them.
+void interpolate(const std::vector<Keyframe>& keys, int s, int frame, float& x, float& y) {
+    if (s < 0 || s + 1 == static_cast<int>(keys.size())) {
+        const Keyframe& k = s < 0 ? keys.front() : keys.back();
         x = k.x;
         y = k.y;
         return;
     }
-    const Keyframe& a = *(after - 1);
-    const Keyframe& b = *after;
+    const Keyframe& a = keys[static_cast<std::size_t>(s)];
+    const Keyframe& b = keys[static_cast<std::size_t>(s) + 1];
     const float t = static_cast<float>(frame - a.frame) / static_cast<float>(b.frame - a.frame);
     x = a.x + (b.x - a.x) * t;
     y = a.y + (b.y - a.y) * t;
@@ -114,10 +146,14 @@ void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     stopped_ = false;  // running it again is a fresh start
     bindings_.clear();
+    quietFrom_ = quietTo_ = 0;
+    moving_.clear();
     bound_ = true;
     if (!spec_) return;
+    PathFinder paths;
+    bindings_.reserve(spec_->tracks.size());
     for (const TrackSpec& track : spec_->tracks) {
-        Node* node = findNode(target, track.node);
+        Node* node = paths.find(target, track.node);
         if (!node) {
             log("LAYOUT: [%s] track %zu (node \"%s\", \"%s\"): no such node under \"%s\"; "
                 "the track is skipped",
@@ -131,7 +167,7 @@ void Timeline::startWithTarget(Node* target) {
                 file_.c_str(), track.index, track.node.c_str());
             continue;
         }
-        bindings_.push_back({node->weak_from_this(), &track});
+        bindings_.push_back({node->weak_from_this(), node, &track});
     }
     if (commanded_) apply(frame_);
 }
@@ -172,7 +208,9 @@ void Timeline::step(double dt) {
     const double length = static_cast<double>(to_ - from_);
     int frame;
     if (loop_) {
-        frame = from_ + static_cast<int>(std::fmod(elapsed, length + 1.0));
+        // Whole numbers of frames: the remainder of integers, as fmod would give, only cheaper.
+        frame = from_ + static_cast<int>(static_cast<std::int64_t>(elapsed) %
+                                         (static_cast<std::int64_t>(to_ - from_) + 1));
     } else if (elapsed >= length) {
         frame = to_;
         playing_ = false;
@@ -185,50 +223,120 @@ void Timeline::step(double dt) {
     }
 }
 
+// The stretch of keys the frame lies in: the last key at or before it (-1: none). Playing moves
+// a frame at a time, so the stretch last used or the next one is nearly always it.
+void Timeline::seek(Binding& b, int frame) {
+    const auto& keys = b.track->keys;
+    const int n = static_cast<int>(keys.size());
+    const auto starts = [&](int s) {
+        return s < 0 ? kNoStart : keys[static_cast<std::size_t>(s)].frame;
+    };
+    const auto ends = [&](int s) {
+        return s + 1 >= n ? kNoEnd : keys[static_cast<std::size_t>(s) + 1].frame;
+    };
+    int s = b.segment;
+    if (starts(s) <= frame && frame < ends(s)) return;
+    if (s + 1 < n && ends(s) <= frame && frame < ends(s + 1)) {
+        b.segment = s + 1;
+        return;
+    }
+    auto after = std::upper_bound(keys.begin(), keys.end(), frame,
+                                  [](int f, const Keyframe& k) { return f < k.frame; });
+    b.segment = static_cast<int>(after - keys.begin()) - 1;
+}
+
 // A play or a jump sets every track, still or not: it is the code asking for that frame.
 void Timeline::applyEverything(int frame) {
-    for (Binding& b : bindings_) b.heldSegment = -2;
+    for (Binding& b : bindings_) b.heldFrom = b.heldTo = 0;
+    quietFrom_ = quietTo_ = 0;
     apply(frame);
 }
 
+// Every track that left its still stretch or moves is set; a full pass also finds the frames
+// over which every still track stays still, so until one leaves them only the moving ones are
+// looked at.
 void Timeline::apply(int frame) {
-    for (Binding& b : bindings_) {
-        const std::shared_ptr<Node> node = b.node.lock();
-        if (!node) continue;
-        const TrackSpec& track = *b.track;
-        // While frames advance through a stretch where the value stands still, it is set once, on
-        // entering: so code may move a node while the timeline plays past it.
-        const auto [segment, still] = segmentOf(track, frame);
-        if (still && segment == b.heldSegment) continue;
-        b.heldSegment = still ? segment : -2;
-        float x = 0.f, y = 0.f;
-        switch (track.property) {
-            case TrackProperty::Position:
-                interpolate(track.keys, frame, x, y);
-                node->setPosition(x, y);
-                break;
-            case TrackProperty::Scale:
-                interpolate(track.keys, frame, x, y);
-                node->setScale(x, y);
-                break;
-            case TrackProperty::Rotation:
-                interpolate(track.keys, frame, x, y);
-                node->setRotation(x);
-                break;
-            case TrackProperty::Opacity:
-                interpolate(track.keys, frame, x, y);
-                node->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.f, 255.f))));
-                break;
-            case TrackProperty::Visible:
-                node->setVisible(heldKey(track.keys, frame).x != 0.f);
-                break;
-            case TrackProperty::Image: {
-                auto* sprite = static_cast<Sprite*>(node.get());  // checked when bound
-                const std::string& image =
-                    track.images[static_cast<std::size_t>(heldKey(track.keys, frame).image)];
-                if (sprite->getImageName() != image) sprite->setTexture(image);
-                break;
+    if (quietFrom_ <= frame && frame < quietTo_) {
+        std::size_t kept = 0;
+        for (const std::size_t i : moving_) {
+            Binding& b = bindings_[i];
+            applyTrack(b, frame);
+            if (b.heldFrom < b.heldTo) {
+                quietFrom_ = std::max(quietFrom_, b.heldFrom);
+                quietTo_ = std::min(quietTo_, b.heldTo);
+            } else {
+                moving_[kept++] = i;
             }
+        }
+        moving_.resize(kept);
+        return;
+    }
+    moving_.clear();
+    int quietFrom = kNoStart;
+    int quietTo = kNoEnd;
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        Binding& b = bindings_[i];
+        applyTrack(b, frame);
+        if (b.heldFrom < b.heldTo) {
+            quietFrom = std::max(quietFrom, b.heldFrom);
+            quietTo = std::min(quietTo, b.heldTo);
+        } else {
+            moving_.push_back(i);
+        }
+    }
+    quietFrom_ = quietFrom;
+    quietTo_ = quietTo;
+}
+
+void Timeline::applyTrack(Binding& b, int frame) {
+    // While frames advance through a stretch where the value stands still, it is set once, on
+    // entering: so code may move a node while the timeline plays past it.
+    if (b.heldFrom <= frame && frame < b.heldTo) return;
+    if (b.node.expired()) {  // removed for good: never looked at again
+        b.heldFrom = kNoStart;
+        b.heldTo = kNoEnd;
+        return;
+    }
+    const TrackSpec& track = *b.track;
+    seek(b, frame);
+    const int s = b.segment;
+    if (stillIn(track, s)) {
+        const auto& keys = track.keys;
+        b.heldFrom = s < 0 ? kNoStart : keys[static_cast<std::size_t>(s)].frame;
+        b.heldTo = s + 1 == static_cast<int>(keys.size())
+                       ? kNoEnd
+                       : keys[static_cast<std::size_t>(s) + 1].frame;
+    } else {
+        b.heldFrom = b.heldTo = 0;
+    }
+    Node* node = b.raw;
+    float x = 0.f, y = 0.f;
+    switch (track.property) {
+        case TrackProperty::Position:
+            interpolate(track.keys, s, frame, x, y);
+            node->setPosition(x, y);
+            break;
+        case TrackProperty::Scale:
+            interpolate(track.keys, s, frame, x, y);
+            node->setScale(x, y);
+            break;
+        case TrackProperty::Rotation:
+            interpolate(track.keys, s, frame, x, y);
+            node->setRotation(x);
+            break;
+        case TrackProperty::Opacity:
+            interpolate(track.keys, s, frame, x, y);
+            node->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.f, 255.f))));
+            break;
+        case TrackProperty::Visible:
+            node->setVisible(track.keys[static_cast<std::size_t>(std::max(s, 0))].x != 0.f);
+            break;
+        case TrackProperty::Image: {
+            auto* sprite = static_cast<Sprite*>(node);  // checked when bound
+            const std::string& image = track.images[static_cast<std::size_t>(
+                track.keys[static_cast<std::size_t>(std::max(s, 0))].image)];
+            if (sprite->getImageName() != image) sprite->setTexture(image);
+            break;
         }
     }
 }

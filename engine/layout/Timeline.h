@@ -65,16 +65,27 @@ class Timeline : public Action {
   private:
     struct Binding {
         std::weak_ptr<Node> node;
+        Node* raw;  // the node, while `node` has not expired
         const layout_detail::TrackSpec* track;
-        int heldSegment = -2;  // the still stretch of keys last applied (-2: none yet)
+        int segment = -1;  // cursor: the stretch of keys the last applied frame lay in
+        // Frames [heldFrom, heldTo) of the still stretch last set: nothing to do inside it.
+        int heldFrom = 0;
+        int heldTo = 0;
     };
     void apply(int frame);
     void applyEverything(int frame);
+    void applyTrack(Binding& b, int frame);
+    static void seek(Binding& b, int frame);
 
     std::string file_;
     std::shared_ptr<const layout_detail::TimelineSpec> spec_;
     // Nodes are held weakly: code may remove an animated node while the timeline lives on.
     std::vector<Binding> bindings_;
+    // Frames [quietFrom_, quietTo_) over which every still track stays still as last set; a
+    // frame there looks only at the tracks in moving_ (indexes in bindings_, in file order).
+    int quietFrom_ = 0;
+    int quietTo_ = 0;
+    std::vector<std::size_t> moving_;
     bool bound_ = false;
     bool commanded_ = false;  // a play or jump has set a frame to show
     bool playing_ = false;

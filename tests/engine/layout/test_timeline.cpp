@@ -401,3 +401,105 @@ TEST_F(TimelineTest, AStillValueIsSetOnceWhileFramesAdvanceAndAgainOnAJump) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the timeline sets on anim.csb's nodes, to compare two trees.
+struct Shown {
+    Vec2 mover, moverScale, jumper, inner;
+    int opacity;
+    float rotation;
+    bool visible;
+    std::string image;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shownBy(Node* root) {
+    Node* mover = root->getChildByName("mover");
+    return {mover->getPosition(),
+            {mover->getScaleX(), mover->getScaleY()},
+            root->getChildByName("jumper")->getPosition(),
+            findNode(root, "group/inner")->getPosition(),
+            mover->getOpacity(),
+            mover->getRotation(),
+            mover->isVisible(),
+            dynamic_cast<Sprite*>(root->getChildByName("pic"))->getImageName()};
+}
+
+// The values at a frame are the same whatever frames were shown before it: jumps back and
+// forth, frames played on from anywhere, loops wrapping (two keys share frame 10 inside the
+// loop), each checked against another copy of the layout jumped straight to that frame.
+TEST_F(TimelineTest, EveryFrameShowsTheSameValuesWhateverCameBefore) {
+    build();
+    auto reference = loadLayout("anim.csb");
+    stage()->addChild(reference);
+    auto straight = loadTimeline("anim.csb");
+    reference->runAction(straight);
+    const auto expectFrame = [&](const char* how) {
+        const int frame = timeline->getCurrentFrame();
+        straight->gotoFrameAndPause(frame);
+        EXPECT_EQ(shownBy(root.get()), shownBy(reference.get())) << how << " at frame " << frame;
+    };
+    for (int frame : {25, 3, 10, 9, 11, 30, 0, 19, 20, 10, 12, 5, 29, 1}) {
+        timeline->gotoFrameAndPause(frame);
+        expectFrame("a jump");
+    }
+    for (const char* animation : {"move", "loop", "tail", "loop"}) {
+        timeline->play(animation, true);
+        for (int i = 0; i < 25; ++i) {
+            frames(1);
+            expectFrame(animation);
+        }
+    }
+    timeline->gotoFrameAndPause(27);
+    timeline->play("move", false);  // from the end back to the start, then on
+    for (int i = 0; i < 22; ++i) {
+        frames(1);
+        expectFrame("move once after a jump");
+    }
+}
+
+// While every track stands still the timeline leaves all nodes alone, and a track that moves
+// again later in the same play is set from its next key on.
+TEST_F(TimelineTest, FramesWhereEverythingHoldsLeaveTheNodesAloneUntilATrackMovesAgain) {
+    auto crowd = loadLayout("crowd.csb");
+    auto tl = loadTimeline("crowd.csb");
+    stage()->addChild(crowd);
+    crowd->runAction(tl);
+    tl->play("wait", false);  // c1 holds until frame 10, then moves to (10, 0) at 20
+    Node* c0 = crowd->getChildByName("c0");
+    Node* c1 = crowd->getChildByName("c1");
+    ASSERT_EQ(c1->getPosition(), Vec2(0, 0));
+    frames(1);
+    c0->setPosition(7, 7);
+    c1->setPosition(7, 7);
+    frames(8);
+    EXPECT_EQ(tl->getCurrentFrame(), 9);
+    EXPECT_EQ(c1->getPosition(), Vec2(7, 7));
+    frames(1);
+    EXPECT_EQ(c1->getPosition(), Vec2(0, 0)) << "frame 10 starts c1's moving stretch";
+    frames(5);
+    EXPECT_EQ(c1->getPosition(), Vec2(5, 0));
+    EXPECT_EQ(c0->getPosition(), Vec2(7, 7)) << "c0 holds its only key all along";
+}
+
+// With many children a parent is searched through an index; a path still finds the node
+// findNode finds: the first child of the name in drawing order, empty parts skipped.
+TEST_F(TimelineTest, TracksFindTheirNodesAmongManyChildrenAsFindNodeDoes) {
+    auto crowd = loadLayout("crowd.csb");
+    ASSERT_GT(crowd->getChildren().size(), 16u);
+    auto tl = loadTimeline("crowd.csb");
+    stage()->addChild(crowd);
+    crowd->runAction(tl);
+    tl->gotoFrameAndPause(0);
+    const char* paths[] = {"c0", "c17", "twin", "box/twin", "box/c16", "/c5", "box//c3"};
+    for (std::size_t i = 0; i < std::size(paths); ++i) {
+        Node* found = findNode(crowd.get(), paths[i]);
+        ASSERT_NE(found, nullptr) << paths[i];
+        EXPECT_EQ(found->getPosition(), Vec2(static_cast<float>(i + 1), 0)) << paths[i];
+    }
+    EXPECT_EQ(crowd->getChildByName("twin")->getLocalZOrder(), 0)
+        << "the later twin is drawn first";
+}
+
+}  // namespace
