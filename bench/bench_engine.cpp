@@ -153,4 +153,64 @@ void BM_TraceEventWhenOff(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceEventWhenOff);
 
+// Children put on one parent in falling z-order: each goes in front of all the others.
+// Only the adding is timed.
+void BM_AddChildrenFallingZ(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto parent = Node::create();
+        std::vector<Node::Ptr> kids(static_cast<std::size_t>(count));
+        for (auto& k : kids) k = Node::create();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            parent->addChild(kids[static_cast<std::size_t>(i)], count - i);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (parent->getChildren().front() != kids.back()) {
+            state.SkipWithError("the last child added is not drawn first");
+            break;
+        }
+    }
+    state.SetComplexityN(count);
+    state.counters["per_child"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AddChildrenFallingZ)
+    ->RangeMultiplier(10)
+    ->Range(10, 100000)
+    ->UseManualTime()
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
+// Children of one z taken off their parent in the order they were added. Only the removing
+// is timed.
+void BM_RemoveChildrenOldestFirst(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto parent = Node::create();
+        std::vector<Node::Ptr> kids(static_cast<std::size_t>(count));
+        for (auto& k : kids) {
+            k = Node::create();
+            parent->addChild(k);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& k : kids) parent->removeChild(k.get());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!parent->getChildren().empty()) {
+            state.SkipWithError("children were left");
+            break;
+        }
+    }
+    state.SetComplexityN(count);
+    state.counters["per_child"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RemoveChildrenOldestFirst)
+    ->RangeMultiplier(10)
+    ->Range(10, 100000)
+    ->UseManualTime()
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -59,27 +59,42 @@ void Node::setGlobalZOrder(float z) {
     ++g_drawingOrderVersion;
 }
 
+namespace {
+bool drawnBefore(int z, std::uint64_t arrival, int otherZ, std::uint64_t otherArrival) {
+    return z != otherZ ? z < otherZ : arrival < otherArrival;
+}
+}  // namespace
+
 void Node::setLocalZOrder(int z) {
     ++g_drawingOrderVersion;  // even the same z moves the node behind its equal siblings
+    Node* parent = parent_;
+    const std::size_t index = parent ? parent->indexOf(this) : 0;
     localZ_ = z;
     arrival_ = g_nextArrival++;
-    if (!parent_) return;
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const Ptr& p) { return p.get() == this; });
-    if (it == siblings.end()) return;
-    Ptr self = *it;
-    siblings.erase(it);
-    parent_->insertSorted(self);
+    if (!parent || index == parent->children_.size()) return;
+    parent->insertSorted(parent->children_.erase(index));
+}
+
+// Siblings are sorted by (local z, arrival) and no two arrived together, so a binary search
+// finds a child, whatever the number of its siblings.
+std::size_t Node::indexOf(const Node* child) const {
+    if (!child || child->parent_ != this) return children_.size();
+    const auto kids = children_.view();
+    const auto at =
+        std::lower_bound(kids.begin(), kids.end(), child, [](const Ptr& a, const Node* c) {
+            return drawnBefore(a->localZ_, a->arrival_, c->localZ_, c->arrival_);
+        });
+    if (at == kids.end() || at->get() != child) return children_.size();  // leaving: already out
+    return static_cast<std::size_t>(at - kids.begin());
 }
 
 void Node::insertSorted(const Ptr& child) {
-    auto pos =
-        std::upper_bound(children_.begin(), children_.end(), child, [](const Ptr& a, const Ptr& b) {
-            if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
-            return a->arrival_ < b->arrival_;
+    const auto kids = children_.view();
+    const auto at =
+        std::upper_bound(kids.begin(), kids.end(), child, [](const Ptr& c, const Ptr& a) {
+            return drawnBefore(c->localZ_, c->arrival_, a->localZ_, a->arrival_);
         });
-    children_.insert(pos, child);
+    children_.insert(static_cast<std::size_t>(at - kids.begin()), child);
     ++g_drawingOrderVersion;
 }
 
@@ -111,8 +126,7 @@ void Node::addChild(const Ptr& child, int z, std::string name) {
 }
 
 void Node::detachChild(std::size_t index) {
-    Ptr child = children_[index];  // keeps it alive until it has left the stage
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    Ptr child = children_.erase(index);  // keeps it alive until it has left the stage
     ++g_drawingOrderVersion;
     if (child->running_) child->onExit();
     child->stopAllActions();
@@ -120,12 +134,8 @@ void Node::detachChild(std::size_t index) {
 }
 
 void Node::removeChild(Node* child) {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child) {
-            detachChild(i);
-            return;
-        }
-    }
+    const std::size_t index = indexOf(child);
+    if (index < children_.size()) detachChild(index);
 }
 
 void Node::removeFromParent() {
@@ -159,20 +169,20 @@ Node* Node::findDescendant(std::string_view name) const {
 void Node::onEnter() {
     running_ = true;
     ++g_drawingOrderVersion;
-    auto copy = children_;
+    const std::vector<Ptr> copy(children_.begin(), children_.end());
     for (auto& c : copy)
         if (c->parent_ == this && !c->running_) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
     enteredFinished_ = true;
-    auto copy = children_;
+    const std::vector<Ptr> copy(children_.begin(), children_.end());
     for (auto& c : copy)
         if (c->parent_ == this) c->onEnterTransitionDidFinish();
 }
 
 void Node::onExit() {
-    auto copy = children_;
+    const std::vector<Ptr> copy(children_.begin(), children_.end());
     for (auto& c : copy)
         if (c->parent_ == this && c->running_) c->onExit();
     running_ = false;

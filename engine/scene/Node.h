@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/scene/ChildList.h"
 
 namespace engine {
 
@@ -97,7 +99,8 @@ class Node : public std::enable_shared_from_this<Node> {
     void removeFromParent();
     void removeAllChildren();
     Node* getParent() const { return parent_; }
-    const std::vector<Ptr>& getChildren() const { return children_; }
+    // In drawing order; good until the children change.
+    std::span<const Ptr> getChildren() const { return children_.view(); }
     Node* getChildByName(std::string_view name) const;
     Node* getChildByTag(int tag) const;
     // First node of that name below this one, depth first in drawing order.
@@ -144,6 +147,8 @@ class Node : public std::enable_shared_from_this<Node> {
     friend class EventDispatcher;
     void insertSorted(const Ptr& child);
     void detachChild(std::size_t index);
+    // Where a child of this node sits among its siblings (size() if it is not one).
+    std::size_t indexOf(const Node* child) const;
 
     std::string name_;
     int tag_ = -1;
@@ -161,7 +166,7 @@ class Node : public std::enable_shared_from_this<Node> {
     bool running_ = false;
     bool enteredFinished_ = false;
     Node* parent_ = nullptr;
-    std::vector<Ptr> children_;
+    ChildList<Node> children_;  // sorted by local z, then by arrival
     std::shared_ptr<PhysicsBody> body_;
 
     // Kept here for the action host, which alone knows what a running action holds.

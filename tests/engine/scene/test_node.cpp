@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/Node.h"
 #include "support/EngineFixture.h"
 
@@ -145,6 +149,113 @@ TEST_F(NodeTree, FindsChildrenByNameAndTag) {
     EXPECT_EQ(root->getChildByName("deep"), nullptr);
     EXPECT_EQ(root->findDescendant("deep"), deep.get());
     EXPECT_EQ(root->getChildByTag(7), a.get());
+}
+
+}  // namespace
+
+namespace {
+
+// The tree's order against a plain model: every child kept in a list sorted by (z, arrival)
+// on each change. Adds at the front, the back and between, z changes and removals from both
+// ends and the middle, in a seeded random mix, so the storage's room at either end is used up,
+// grown and reused.
+TEST_F(NodeTree, ChildrenStayInDrawingOrderThroughAnyMixOfChanges) {
+    struct Entry {
+        int z;
+        int arrival;
+        Node* node;
+    };
+    auto parent = Node::create();
+    std::vector<Node::Ptr> owned;
+    std::vector<Entry> model;
+    int arrivals = 0;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const auto sortModel = [&] {
+        std::sort(model.begin(), model.end(), [](const Entry& a, const Entry& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const std::uint32_t what = next(10);
+        if (model.empty() || what < 5) {
+            // Falling, rising and repeated z values in turn.
+            const int z = what % 3 == 0 ? -step : what % 3 == 1 ? step : static_cast<int>(next(4));
+            auto n = Node::create();
+            parent->addChild(n, z);
+            owned.push_back(n);
+            model.push_back({z, arrivals++, n.get()});
+            sortModel();
+        } else if (what < 8) {
+            // Oldest first, newest first or any.
+            const std::size_t i = what == 5   ? 0
+                                  : what == 6 ? model.size() - 1
+                                              : next(static_cast<std::uint32_t>(model.size()));
+            Node* gone = model[i].node;
+            parent->removeChild(gone);
+            EXPECT_EQ(gone->getParent(), nullptr);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            auto& e = model[next(static_cast<std::uint32_t>(model.size()))];
+            e.z = static_cast<int>(next(5)) - 2;
+            e.arrival = arrivals++;
+            e.node->setLocalZOrder(e.z);
+            sortModel();
+        }
+        const auto kids = parent->getChildren();
+        ASSERT_EQ(kids.size(), model.size()) << "step " << step;
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            ASSERT_EQ(kids[i].get(), model[i].node) << "step " << step << ", child " << i;
+    }
+    // A child taken out is let go: only the test's own handle holds it.
+    Node* first = parent->getChildren().front().get();
+    parent->removeChild(first);
+    for (const auto& n : owned) {
+        if (n.get() == first) {
+            EXPECT_EQ(n.use_count(), 1);
+        }
+    }
+}
+
+// removeChild finds a child by its place in the order; these are not children at that place.
+TEST_F(NodeTree, RemovingANodeThatIsNotAChildChangesNothing) {
+    auto parent = Node::create(), other = Node::create();
+    auto a = Node::create(), b = Node::create(), stranger = Node::create();
+    parent->addChild(a, 1);
+    parent->addChild(b, 2);
+    other->addChild(stranger, 1);
+    for (Node* n : {stranger.get(), other.get(), static_cast<Node*>(nullptr), parent.get()}) {
+        parent->removeChild(n);
+        ASSERT_EQ(parent->getChildren().size(), 2u);
+    }
+    EXPECT_EQ(stranger->getParent(), other.get());
+}
+
+// A child that removes itself again while it leaves the stage is already out: nothing else goes.
+class LeavesAgainOnExit : public Node {
+  public:
+    void onExit() override {
+        Node::onExit();
+        removeFromParent();
+    }
+};
+
+TEST_F(NodeTree, AChildRemovingItselfWhileItLeavesTakesNoSiblingWithIt) {
+    auto s = stage();
+    auto parent = Node::create();
+    s->addChild(parent);
+    auto before = Node::create(), after = Node::create();
+    auto leaving = std::make_shared<LeavesAgainOnExit>();
+    parent->addChild(before, 0);
+    parent->addChild(leaving, 0);
+    parent->addChild(after, 0);
+    parent->removeChild(leaving.get());
+    ASSERT_EQ(parent->getChildren().size(), 2u);
+    EXPECT_EQ(parent->getChildren()[0].get(), before.get());
+    EXPECT_EQ(parent->getChildren()[1].get(), after.get());
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// A node's children in drawing order: one array with free room at both ends, so a child put in
+// front of all the others (a falling z) or the first one taken out (the oldest) moves nothing,
+// and one put or taken anywhere moves only the shorter side.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+template <class T>
+class ChildList {
+  public:
+    using Ptr = std::shared_ptr<T>;
+
+    std::span<const Ptr> view() const { return {slots_.data() + head_, count_}; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Ptr& operator[](std::size_t i) const { return slots_[head_ + i]; }
+    const Ptr* begin() const { return slots_.data() + head_; }
+    const Ptr* end() const { return slots_.data() + head_ + count_; }
+
+    void insert(std::size_t index, Ptr p) {
+        const bool roomInFront = head_ > 0;
+        const bool roomBehind = head_ + count_ < slots_.size();
+        if (!roomInFront && !roomBehind) {
+            grow();
+            insert(index, std::move(p));
+            return;
+        }
+        Ptr* first = slots_.data() + head_;
+        if (roomInFront && (index < count_ - index || !roomBehind)) {
+            std::move(first, first + index, first - 1);
+            --head_;
+        } else {
+            std::move_backward(first + index, first + count_, first + count_ + 1);
+        }
+        slots_[head_ + index] = std::move(p);
+        ++count_;
+    }
+
+    // Takes the child at the index out and gives it back.
+    Ptr erase(std::size_t index) {
+        Ptr* first = slots_.data() + head_;
+        Ptr out = std::move(first[index]);
+        if (index < count_ - 1 - index) {
+            std::move_backward(first, first + index, first + index + 1);
+            ++head_;
+        } else {
+            std::move(first + index + 1, first + count_, first + index);
+        }
+        --count_;
+        if (count_ == 0) head_ = slots_.size() / 2;
+        return out;
+    }
+
+  private:
+    // Twice the room, the children in the middle of it.
+    void grow() {
+        const std::size_t capacity = count_ < 4 ? 8 : count_ * 2;
+        std::vector<Ptr> bigger(capacity);
+        const std::size_t head = (capacity - count_) / 2;
+        std::move(begin(), end(), bigger.begin() + static_cast<std::ptrdiff_t>(head));
+        slots_ = std::move(bigger);
+        head_ = head;
+    }
+
+    std::vector<Ptr> slots_;  // every slot outside [head_, head_ + count_) is empty
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+};
+
+}  // namespace engine
