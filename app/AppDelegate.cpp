@@ -1,8 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include <iterator>
+
+#include "base/Music.h"
 #include "base/Settings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/director/Director.h"
+#include "engine/platform/AudioMix.h"
 #include "promotion/Promotion.h"
 #include "ui/Splash.h"
 
@@ -17,6 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
         FileUtils::instance().addSearchPath(folder);
+    engine::mix::setVoiceFiles({std::begin(kVoiceFiles), std::end(kVoiceFiles)});
 
     // The loading screen writes its own keys while it is built, before the launch flags.
     auto scene = Splash::createScene();

@@ -17,6 +17,10 @@ class Scene;
 
 // The sound of a tap on a button or of a thing picked up, on every screen.
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
+// The spoken lines, by where they lie: the mixer keeps them above the effects.
+inline constexpr const char* kVoiceFiles[] = {
+    "/speaking/",           "/expressions/",      "popUp/",        "welcome.mp3",
+    "game-mode-choose.mp3", "congratulation.mp3", "house-done.mp3"};
 
 class Music {
   public:

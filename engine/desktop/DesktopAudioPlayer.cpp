@@ -8,9 +8,14 @@
 namespace engine::desktop {
 namespace {
 constexpr int kChannels = 32;
+// Spoken lines play on channels of their own, so a burst of effects never takes their place.
+constexpr int kVoiceChannels = 6;
+constexpr int kVoiceGroup = 1;
+constexpr int kEffectGroup = 2;
 
+// Every volume goes through the headroom: the limiter after the mix makes it up.
 int mixerVolume(float v) {
-    return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::clamp(v, 0.f, 1.f) * mix::kHeadroom * MIX_MAX_VOLUME + 0.5f);
 }
 }  // namespace
 
@@ -36,6 +41,16 @@ void DesktopAudioPlayer::openDevice() {
         return;
     }
     Mix_AllocateChannels(kChannels);
+    Mix_GroupChannels(0, kVoiceChannels - 1, kVoiceGroup);
+    Mix_GroupChannels(kVoiceChannels, kChannels - 1, kEffectGroup);
+    int rate = 44100, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format == AUDIO_S16SYS) {
+        outChannels_ = channels;
+        limiter_ = std::make_unique<mix::Limiter>(rate, channels);
+    }
+    Mix_SetPostMix(&DesktopAudioPlayer::postMix, this);
     openedOk_ = true;
 }
 
@@ -48,6 +63,8 @@ void DesktopAudioPlayer::deviceReady() {
     }
     open_ = true;
     idOnChannel_.assign(kChannels, 0);
+    channelVolume_.assign(kChannels, 0.f);
+    speaks_.assign(kChannels, false);
     if (pendingMusic_) {
         const PendingMusic music = *pendingMusic_;
         pendingMusic_.reset();
@@ -55,7 +72,41 @@ void DesktopAudioPlayer::deviceReady() {
     }
 }
 
+// The audio thread, after each block: the limiter, then the frame count.
+void DesktopAudioPlayer::postMix(void* self, Uint8* stream, int bytes) {
+    auto* player = static_cast<DesktopAudioPlayer*>(self);
+    const auto frames = static_cast<std::size_t>(bytes) /
+                        (sizeof(std::int16_t) * static_cast<std::size_t>(player->outChannels_));
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    if (!player->limiter_) {
+        SDL_memset(stream, 0, static_cast<std::size_t>(bytes));  // a format we cannot limit
+        return;
+    }
+    // The mixer saturates its sum at full scale: such samples were clipped before the limiter.
+    std::uint64_t clipped = 0;
+    for (std::size_t i = 0; i < frames * static_cast<std::size_t>(player->outChannels_); ++i)
+        clipped += samples[i] >= 32767 || samples[i] <= -32768;
+    player->clippedSamples_ += clipped;
+    player->limiter_->process(samples, frames);
+    player->mixedFrames_ += frames;
+    if (player->afterMix_) player->afterMix_(player->mixedFrames_);
+}
+
+void DesktopAudioPlayer::duckEffects(bool underVoice) {
+    if (underVoice == ducked_) return;
+    ducked_ = underVoice;
+    const float duck = underVoice ? mix::kGains.effectsUnderVoice : 1.f;
+    for (int c = 0; c < kChannels; ++c)
+        if (!speaks_[static_cast<std::size_t>(c)])
+            Mix_Volume(c, mixerVolume(channelVolume_[static_cast<std::size_t>(c)] * duck));
+}
+
 bool DesktopAudioPlayer::poll() {
+    if (open_) {
+        bool speaking = false;
+        for (int c = 0; c < kVoiceChannels; ++c) speaking = speaking || Mix_Playing(c);
+        duckEffects(speaking);
+    }
     if (!opening_) return true;
     if (!started_) {
         started_ = true;
@@ -136,12 +187,12 @@ void DesktopAudioPlayer::startMusic(const std::string& file, bool loop) {
             log("AUDIO: [%s] cannot be played: %s", path.c_str(), Mix_GetError());
         return;
     }
-    Mix_VolumeMusic(mixerVolume(backgroundMusicVolume()));
+    Mix_VolumeMusic(mixerVolume(backgroundMusicVolume() * mix::gainOf(mix::Layer::Music)));
     Mix_PlayMusic(music_, loop ? -1 : 1);
 }
 
 void DesktopAudioPlayer::applyMusicVolume(float volume) {
-    if (open_) Mix_VolumeMusic(mixerVolume(volume));
+    if (open_) Mix_VolumeMusic(mixerVolume(volume * mix::gainOf(mix::Layer::Music)));
 }
 
 bool DesktopAudioPlayer::musicPlaying() const {
@@ -158,9 +209,21 @@ void DesktopAudioPlayer::startEffect(unsigned id, const std::string& file, bool 
     if (!open_) return;
     Mix_Chunk* c = chunk(file);
     if (!c) return;
-    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return;  // every channel busy: this one is dropped
-    Mix_Volume(channel, mixerVolume(gain));
+    const mix::Layer layer = mix::layerOfEffect(file);
+    const bool speaks = layer == mix::Layer::Voice;
+    // A free channel of the sound's own group, else the one that has played longest there.
+    const int group = speaks ? kVoiceGroup : kEffectGroup;
+    int free = Mix_GroupAvailable(group);
+    if (free < 0) free = Mix_GroupOldest(group);
+    if (free < 0) return;
+    const auto at = static_cast<std::size_t>(free);
+    channelVolume_[at] = std::clamp(gain, 0.f, 1.f) * mix::gainOf(layer);
+    speaks_[at] = speaks;
+    if (speaks) duckEffects(true);
+    Mix_Volume(free, mixerVolume(channelVolume_[at] *
+                                 (!speaks && ducked_ ? mix::kGains.effectsUnderVoice : 1.f)));
+    const int channel = Mix_PlayChannel(free, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return;
     // pan -1 (left) .. 1 (right); centre leaves both sides at full and removes the effect.
     const float p = std::clamp(pan, -1.f, 1.f);
     const auto left = static_cast<Uint8>(255.f * (p > 0.f ? 1.f - p : 1.f));

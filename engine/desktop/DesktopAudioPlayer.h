@@ -1,4 +1,6 @@
-// Sound on the desktop over SDL2_mixer: one looping music track and effects on mixer channels.
+// Sound on the desktop over SDL2_mixer: one looping music track and effects on mixer channels,
+// spoken lines on channels of their own, mixed by the layer gains of engine/platform/AudioMix
+// and limited after the mix.
 // Without an audio device everything stays silent after one log line; a sound file that is
 // missing or unreadable is silence and one log line for that file. Opening the device takes
 // a tenth of a second, so the window opens it in the background: until it is ready, music
@@ -9,6 +11,8 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/platform/AudioMix.h"
 #include "engine/platform/AudioPlayer.h"
 
 namespace engine::desktop {
@@ -41,6 +46,13 @@ class DesktopAudioPlayer final : public AudioPlayer {
     // The mixer channel playing effect `id`, or -1 once it has finished or was never heard.
     int channelOf(unsigned id) const;
     bool musicPlaying() const;
+    // Called on the audio thread after each block is mixed and limited, with the frames mixed
+    // so far (a measuring tool paces its sounds by it). Set before the device opens.
+    void setAfterMix(std::function<void(std::uint64_t frames)> afterMix) {
+        afterMix_ = std::move(afterMix);
+    }
+    // Samples the mixer's own sum had to clip before the limiter saw them.
+    std::uint64_t clippedSamples() const { return clippedSamples_; }
 
   protected:
     void startMusic(const std::string& file, bool loop) override;
@@ -53,6 +65,8 @@ class DesktopAudioPlayer final : public AudioPlayer {
     // Runs on the opening thread: touches only SDL's audio and the mixer, nothing of ours
     // but `openedOk_` and `finished_`.
     void openDevice();
+    static void postMix(void* self, Uint8* stream, int bytes);
+    void duckEffects(bool underVoice);
     void deviceReady();
     Mix_Chunk* chunk(const std::string& file);
     std::string resolve(const std::string& file);
@@ -75,6 +89,17 @@ class DesktopAudioPlayer final : public AudioPlayer {
     std::unordered_map<unsigned, int> channelById_;
     std::vector<unsigned> idOnChannel_;  // so a reused channel drops the id it played before
     std::unordered_set<std::string> reported_;
+
+    // Each channel's own volume (0..1, the layer's gain in it) and whether it speaks.
+    std::vector<float> channelVolume_;
+    std::vector<bool> speaks_;
+    bool ducked_ = false;
+    // The audio thread's: the limiter over the output and the frames mixed.
+    std::unique_ptr<mix::Limiter> limiter_;
+    int outChannels_ = 2;
+    std::uint64_t mixedFrames_ = 0;
+    std::atomic<std::uint64_t> clippedSamples_{0};
+    std::function<void(std::uint64_t)> afterMix_;
 };
 
 }  // namespace engine::desktop

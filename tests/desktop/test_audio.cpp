@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "DesktopFixture.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopAudioPlayer.h"
+#include "engine/platform/AudioMix.h"
 
 using engine::LogCapture;
 using engine::desktop::DesktopAudioPlayer;
@@ -69,11 +71,38 @@ TEST_F(Audio, LoopingEffectsPlayOnTheirOwnChannelsUntilAllEffectsStop) {
     ASSERT_GE(audio.channelOf(a), 0);
     ASSERT_GE(audio.channelOf(b), 0);
     EXPECT_NE(audio.channelOf(a), audio.channelOf(b));
-    EXPECT_EQ(Mix_Volume(audio.channelOf(b), -1), 38) << "gain 0.3 of the mixer's 128";
+    // Gain 0.3 of the effects layer's 0.5, mixed at half level for the limiter's headroom:
+    // 0.075 of the mixer's 128.
+    EXPECT_EQ(Mix_Volume(audio.channelOf(b), -1), 10);
     audio.stopAllEffects();
     EXPECT_EQ(audio.channelOf(a), -1);
     EXPECT_EQ(audio.channelOf(b), -1);
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// However many effects play, a spoken line finds a channel, and the effects are turned down
+// while it speaks and up again once it is over.
+TEST_F(Audio, ALineAlwaysFindsAChannelAndTheEffectsMakeRoomForIt) {
+    std::filesystem::copy_file(assetPath("beep.wav"), assetPath("line.wav"));
+    engine::mix::setVoiceFiles({"line"});
+    DesktopAudioPlayer audio;
+    ASSERT_TRUE(audio.hasDevice());
+    unsigned effect = 0;
+    for (int i = 0; i < 40; ++i) effect = audio.playEffect("beep.wav", true, 1.f, 0.f, 1.f);
+    ASSERT_GE(audio.channelOf(effect), 0) << "the newest effect takes the oldest one's channel";
+    EXPECT_EQ(Mix_Volume(audio.channelOf(effect), -1), 32) << "effects 0.5, at half level";
+
+    const unsigned line = audio.playEffect("line.wav", true, 1.f, 0.f, 1.f);
+    ASSERT_GE(audio.channelOf(line), 0);
+    EXPECT_GE(audio.channelOf(effect), 0) << "no effect gave way to it";
+    EXPECT_EQ(Mix_Volume(audio.channelOf(line), -1), 64) << "voices 1, at half level";
+    EXPECT_EQ(Mix_Volume(audio.channelOf(effect), -1), 16) << "effects halved under a line";
+
+    audio.stopAllEffects();
+    audio.poll();  // no line speaks now
+    const unsigned after = audio.playEffect("beep.wav", true, 1.f, 0.f, 1.f);
+    EXPECT_EQ(Mix_Volume(audio.channelOf(after), -1), 32);
+    engine::mix::setVoiceFiles({});
 }
 
 TEST_F(Audio, MusicLoopsAtTheVolumeAskedFor) {
@@ -82,7 +111,7 @@ TEST_F(Audio, MusicLoopsAtTheVolumeAskedFor) {
     audio.setBackgroundMusicVolume(0.5f);
     audio.playBackgroundMusic("beep.wav", true);
     EXPECT_TRUE(audio.musicPlaying());
-    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 19) << "0.5 of the music layer's 0.6, at half level";
     audio.setBackgroundMusicVolume(0.f);
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);
 }
@@ -136,7 +165,7 @@ TEST_F(Audio, OpenedInTheBackgroundMusicAskedForMeanwhileStartsAndEffectsAreDrop
     ASSERT_TRUE(audio.hasDevice());
     EXPECT_TRUE(audio.poll());
     EXPECT_TRUE(audio.musicPlaying()) << "the music asked for while opening";
-    EXPECT_EQ(Mix_VolumeMusic(-1), 32) << "at the volume asked for meanwhile";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 10) << "at the volume asked for meanwhile (0.25 × 0.6 × 0.5)";
     EXPECT_GE(audio.channelOf(audio.playEffect("beep.wav", true, 1.f, 0.f, 1.f)), 0);
 }
 
