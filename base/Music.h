@@ -19,8 +19,9 @@ class Scene;
 constexpr const char* kSelectionSound = "sounds/selection.mp3";
 // The spoken lines, by where they lie: the mixer keeps them above the effects.
 inline constexpr const char* kVoiceFiles[] = {
-    "/speaking/",           "/expressions/",      "popUp/",        "welcome.mp3",
-    "game-mode-choose.mp3", "congratulation.mp3", "house-done.mp3"};
+    "/speaking/",           "/expressions/",      "popUp/",           "welcome.mp3",
+    "game-mode-choose.mp3", "congratulation.mp3", "/family/grownUps", "/family/leaveRoom",
+    "/family/wholeHouse",   "/family/number"};
 
 class Music {
   public:

@@ -57,6 +57,7 @@ bool CleaningLevel::init(PhysicsWorld* world) {
     picker_.build();
     buttons_.build();
     addHandPointer();
+    if (Guidance::on()) scheduleUpdate();
     return true;
 }
 
@@ -178,6 +179,13 @@ void CleaningLevel::hideHand() {
 // --- the road of a touch: the button column, the level's things in its order, the picker
 
 bool CleaningLevel::onTouchBegan(Touch& touch) {
+    guidance_.touchBegins();
+    const bool claimed = touchBegan(touch);
+    guidance_.touchBegan(touch.getLocation(), claimed);
+    return claimed;
+}
+
+bool CleaningLevel::touchBegan(Touch& touch) {
     logDebug(" __ %d  __ e = %d", settings::touchState(), promotionLock());
     if (promotionLock()) return false;
     const Vec2 gl = touch.getLocation();
@@ -202,6 +210,7 @@ void CleaningLevel::onTouchMoved(Touch& touch) {
 }
 
 void CleaningLevel::onTouchEnded(Touch&) {
+    guidance_.touchEnded();
     sparkle_->stopSystem();
     picker_.ended();
     for (const Thing& t : def_.endedOrder) mechanics_.ended(t);

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "levels/ButtonColumn.h"
 #include "levels/DecorationPicker.h"
+#include "levels/Guidance.h"
 #include "levels/LevelData.h"
 #include "levels/LevelScript.h"
 #include "levels/Mechanics.h"
@@ -80,6 +81,8 @@ class CleaningLevel : public engine::Layer {
     }
     void storeStartPositions(int family) { mechanics_.storeStartPositions(family); }
     void arm(int press, int time = 1) { mechanics_.arm(press, time); }
+    // A script has offered a stage's thing (with guidance on, its task is said).
+    void stageBegins(Thing thing) { guidance_.stageBegins(thing); }
     // Shows the hand pointer at `where`, turned to `turn` degrees when one is given.
     void showHand(engine::Vec2 where, std::optional<float> turn = std::nullopt);
     void hideHand();
@@ -114,6 +117,8 @@ class CleaningLevel : public engine::Layer {
     engine::Node* carriedSprite() const;
     engine::Node* tickButton() const { return picker_.state().tickBtn; }
 
+    void update(double dt) override { guidance_.update(dt); }
+
   protected:
     // Look up the level's own nodes (after the shared ones). Default: nothing.
     virtual void lookUpLevelNodes() {}
@@ -128,6 +133,7 @@ class CleaningLevel : public engine::Layer {
     void addHandPointer();
 
     bool onTouchBegan(engine::Touch& touch);
+    bool touchBegan(engine::Touch& touch);  // the road of a touch, without the guidance
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
 
@@ -151,4 +157,5 @@ class CleaningLevel : public engine::Layer {
     ButtonColumn buttons_{*this};
     Mechanics mechanics_{*this};
     DecorationPicker picker_{*this};
+    Guidance guidance_{*this};
 };

@@ -32,6 +32,15 @@ LevelSpec GamePlaySceneCleaning::buildSpec() {
     L.decoration.hiddenByCategory = "itemP4";
 
     addThings(L);
+    L.sayTasks({{family(DustPiles), "piles"},
+                {tool(Cement), "cement"},
+                {tool(Jug), "jug"},
+                {press(MixerInBowl), "mix"},
+                {tool(Mixer), "fill"},
+                {press(MixerOnCrack), "smooth"},
+                {family(ChairPieces), "chair"},
+                {family(BulbPieces), "lamp"},
+                {tool(Shower), "plant"}});
     addStory(L);
     return L;
 }

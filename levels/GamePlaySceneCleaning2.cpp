@@ -101,6 +101,18 @@ LevelSpec GamePlaySceneCleaning2::buildSpec() {
     L.movedOrder = withoutPresses(L.beganOrder);
     L.endedOrder = familiesFirst(L.movedOrder);
 
+    // --- what the girl says as each stage begins
+    L.sayTasks({{family(Bottles), "bottles"},
+                {tool(FridgeSponge), "fridge"},
+                {tool(PaintBrush), "crack"},
+                {press(Saw), "saw"},
+                {family(Nuts), "nuts"},
+                {family(Hammer), "hammer"},
+                {tool(SoapBottle), "soap"},
+                {tool(PlateSponge), "scrub"},
+                {press(Tap), "rinse"},
+                {tool(Glue), "glue"}});
+
     // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)
     // Stage 6: bottles into the basket.
     L.families[Bottles].finale = [](LevelScript& s) {

@@ -21,6 +21,7 @@ LevelSpec GamePlaySceneCleaning3::buildSpec() {
         .number = 3,
         .className = kClassName,
         .startSound = "sounds/level3/speaking/start.mp3",
+        .greeting = roomLine(3, "hello"),
         .basketHint = {516, 144},
         .rubHints = {{{632, 214}, {522, 181}, {537, 452}, {440, 413}}},
         .rubHomes = {{{505, 140}, {496, 138}, {516, 98}, {502, 109}}},
@@ -60,6 +61,13 @@ LevelSpec GamePlaySceneCleaning3::buildSpec() {
                     family(MirrorPieces), family(VasePieces)};
     L.movedOrder = withoutPresses(L.beganOrder);
     L.endedOrder = L.movedOrder;
+
+    // --- what the girl says as each stage begins
+    L.sayTasks({{family(Things), "things"},
+                {tool(Shower), "shower"},
+                {press(Needle), "sew"},
+                {family(MirrorPieces), "mirror"},
+                {family(VasePieces), "vase"}});
 
     // --- the story from the things on, in the order it is played (stages 1 to 5 are every
     // room's)

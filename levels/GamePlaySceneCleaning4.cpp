@@ -36,6 +36,7 @@ LevelSpec GamePlaySceneCleaning4::buildSpec() {
     room.number = 4;
     room.className = kClassName;
     room.startSound = "sounds/level3/speaking/start.mp3";  // the same greeting as level 3's
+    room.greeting = roomLine(4, "hello");
     room.basketHint = {305, 178};
     room.rubHints = {{{407, 147}, {195, 251}, {845, 347}, {335, 428}}};
     room.rubHomes = {
@@ -98,6 +99,17 @@ LevelSpec GamePlaySceneCleaning4::buildSpec() {
                     press(Net),          family(Seeds),     family(Watering),   tool(Sponge),
                     press(Pipe),         tool(Pot)};
     L.movedOrder = withoutPresses(L.beganOrder);
+
+    // --- what the girl says as each stage begins
+    L.sayTasks({{tool(CutterFirst), "trim"},
+                {tool(CutterSecond), "trim-again"},
+                {press(Digger), "dig"},
+                {family(Seeds), "seeds"},
+                {family(Watering), "water-seeds"},
+                {press(Net), "net"},
+                {tool(Sponge), "sponge"},
+                {press(Pipe), "pipe"},
+                {tool(Pot), "fish"}});
     L.endedOrder = familiesFirst(L.movedOrder);
 
     // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Music.h"  // kSelectionSound, a level's press and pick sound
@@ -64,6 +66,7 @@ struct ToolSpec {
     // A tool picked by touching another node (shown in its place until picked): picking hides
     // that node and shows the tool; a return swaps them back.
     std::string pickThrough;
+    std::string taskLine;   // said as its stage begins, with guidance on
     ScriptBuilder success;  // run on the tool's node
 };
 
@@ -81,6 +84,7 @@ struct FamilySpec {
     bool dropSoundLoops = false;  // a looping sound, stopped when the wait is over
     double dropWait = 1.0;        // after the move animation, before the next item
     bool showOnPick = false;
+    std::string taskLine;  // said as its stage begins, with guidance on
     ScriptBuilder finale;  // after the last item, run on the layer
 };
 
@@ -94,6 +98,7 @@ struct PressSpec {
     std::string sound;         // empty: the level's press sound
     std::string runsOn;        // a node the press script runs on instead of the button
     bool runsOnLayer = false;  // or the layer
+    std::string taskLine;      // said as its stage begins, with guidance on
 };
 
 // One entry of a touch's order of tests.
@@ -110,6 +115,8 @@ inline Thing family(int i) {
 inline Thing press(int i) {
     return {Thing::Kind::Press, i};
 }
+// The room's spoken line KEY: "sounds/level<room>/speaking/<KEY>.mp3".
+std::string roomLine(int room, const std::string& key);
 
 struct DecorationSpec {
     int categoryCount = 4;     // gridCategoryCount (= gridButtonCount)
@@ -148,4 +155,9 @@ struct LevelSpec {
     std::vector<Thing> beganOrder, movedOrder, endedOrder;
     ScriptBuilder intro;   // run on the layer when the entry fade has finished
     ScriptBuilder ending;  // run on the layer after the tick; its last step ends the level
+
+    // The row a thing names, and the line it says as its stage begins.
+    const std::string& taskLine(Thing t) const;
+    // Sets the task line of each row named: the room's line of that key.
+    void sayTasks(std::initializer_list<std::pair<Thing, const char*>> lines);
 };

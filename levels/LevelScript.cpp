@@ -1,5 +1,6 @@
 #include "levels/LevelScript.h"
 
+#include "base/FamilySettings.h"
 #include "base/NodeUtil.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
@@ -60,6 +61,13 @@ LevelScript& LevelScript::burst() {
     return then([l = &level_] { l->burst(); });
 }
 
+LevelScript& LevelScript::line(std::string plain, std::string guided) {
+    return then([l = &level_, plain = std::move(plain), guided = std::move(guided)] {
+        const std::string& file = game::familySettings().guidance ? guided : plain;
+        if (!file.empty()) l->music().playEffect(file, false);
+    });
+}
+
 LevelScript& LevelScript::voice() {
     return then([l = &level_] { l->voice(); });
 }
@@ -77,11 +85,17 @@ LevelScript& LevelScript::characterLoop() {
 }
 
 LevelScript& LevelScript::offerTool(int tool, int time) {
-    return then([l = &level_, tool, time] { l->setToolPickable(tool, true, time); });
+    return then([l = &level_, tool, time] {
+        l->setToolPickable(tool, true, time);
+        l->stageBegins(::tool(tool));
+    });
 }
 
 LevelScript& LevelScript::offerItem(int family, int item) {
-    return then([l = &level_, family, item] { l->setItemPickable(family, item, true); });
+    return then([l = &level_, family, item] {
+        l->setItemPickable(family, item, true);
+        if (item == 0) l->stageBegins(::family(family));  // the next items are the same stage
+    });
 }
 
 LevelScript& LevelScript::storeStarts(int family) {
@@ -89,7 +103,10 @@ LevelScript& LevelScript::storeStarts(int family) {
 }
 
 LevelScript& LevelScript::arm(int press, int time) {
-    return then([l = &level_, press, time] { l->arm(press, time); });
+    return then([l = &level_, press, time] {
+        l->arm(press, time);
+        l->stageBegins(::press(press));
+    });
 }
 
 LevelScript& LevelScript::handAt(Vec2 where, std::optional<float> turn) {

@@ -34,6 +34,8 @@ class LevelScript {
     LevelScript& playOn(engine::Timeline* timeline, std::string animation, bool looping = false);
 
     LevelScript& sound(std::string file);
+    // A spoken line: `guided` with the family's guidance on (empty: nothing), else `plain`.
+    LevelScript& line(std::string plain, std::string guided);
     LevelScript& soundLoop(std::string file);
     LevelScript& stopSounds();
     LevelScript& wait(double seconds);

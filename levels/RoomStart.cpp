@@ -48,8 +48,16 @@ LevelSpec beginRoom(const RoomStart& room) {
     basket.showOnPick = true;
     L.families = {basket};
 
+    // Stages 1 to 5 say the same tasks in every room, each in the room's own words.
+    L.sayTasks({{family(Room::BasketItems), "basket"},
+                {tool(Room::BrushDust), "dust"},
+                {tool(Room::Wiper), "water"},
+                {tool(Room::BrushSpider), "spider"},
+                {tool(Room::Towel), "table"}});
+
     L.intro = [room](LevelScript& s) {
-        s.sound(room.startSound).play("girlCome").wait(2);
+        s.line(room.startSound, room.greeting.empty() ? room.startSound : room.greeting);
+        s.play("girlCome").wait(2);
         if (room.afterEntrance) room.afterEntrance(s);
         s.play("basketCome")
             .characterLoop()
@@ -57,7 +65,7 @@ LevelSpec beginRoom(const RoomStart& room) {
             .loop("itemAni1")
             .offerItem(Room::BasketItems)
             .storeStarts(Room::BasketItems)
-            .sound("sounds/level1/speaking/dustBin.mp3");
+            .line("sounds/level1/speaking/dustBin.mp3", "");  // guided: the room's own, above
     };
     L.families[Room::BasketItems].finale = [](LevelScript& s) {
         s.cheer().wait(1).play("basketGo", 1).play("brushDustCome", 1);

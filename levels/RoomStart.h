@@ -13,6 +13,7 @@ struct RoomStart {
     int number = 1;
     std::string className;
     std::string startSound;       // the girl's first line as she walks in
+    std::string greeting;         // with guidance on, said instead (empty: startSound)
     ScriptBuilder afterEntrance;  // what she does between walking in and the basket
     engine::Vec2 basketHint;
     // Where the dust brush, the wiper, the spider brush and the towel show the hand pointer,

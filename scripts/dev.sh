@@ -3,7 +3,7 @@
 #   scripts/dev.sh play   the game (a window when a display is there, else a headless autoplay)
 #   scripts/dev.sh test   every test
 #   scripts/dev.sh bench  the benchmarks
-#   scripts/dev.sh sounds regenerates assets/sounds/ (only this needs espeak-ng, sox and lame)
+#   scripts/dev.sh sounds regenerates assets/sounds/ (only this needs festival with its HTS voice, sox and lame)
 #   scripts/dev.sh pack   regenerates the pictures and layout files under assets/ (Debian's python3-cairo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ PACKAGES=(
 )
 
 # Only for regenerating the committed sounds; playing and testing use the files as they are.
-SOUND_PACKAGES=(espeak-ng sox libsox-fmt-mp3 lame)
+SOUND_PACKAGES=(festival festvox-us-slt-hts sox libsox-fmt-mp3 lame)
 
 # Only for regenerating the committed pictures and layout files; Debian's own Python sees them.
 PACK_PACKAGES=(python3 python3-cairo imagemagick fonts-dejavu-core)

@@ -54,7 +54,8 @@ TEST(CommandLine, APrivacyAddressIsKeptAndAMissingValueOrUnknownFlagIsNamed) {
 
 TEST(CommandLine, TheHelpNamesEveryWindowOption) {
     const std::string usage = CommandLine::usage();
-    for (const char* option : {"--ad-placeholders", "--stretch", "--verbose", "--privacy-url"})
+    for (const char* option :
+         {"--ad-placeholders", "--stretch", "--verbose", "--privacy-url", "--no-guidance"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

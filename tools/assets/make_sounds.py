@@ -5,7 +5,7 @@ name asks for any more.
 
     python3 tools/assets/make_sounds.py [--out DIR] [--only REGEX] [--list]
 
-Needs espeak-ng, sox and lame (scripts/dev.sh sounds installs them). --list prints what each
+Needs festival (its festvox-us-slt-hts voice), sox and lame (scripts/dev.sh sounds installs them). --list prints what each
 name is made from without writing anything."""
 
 import argparse

@@ -1,5 +1,5 @@
 """Every sound the game plays, from one table: a sound's name (as the code plays it) maps to a
-spoken line (espeak-ng), an effect recipe (sox) or the background tune. A name without an
+spoken line (festival's HTS voice), an effect recipe (sox) or the background tune. A name without an
 entry gets a sound chosen by its pattern (a "speaking" line says its words, a "pour" pours, a
 "drop" pops), so a new level sounds right before its lines are written. Everything is encoded
 to mono MP3 by lame with fixed settings, and sox runs in its repeatable mode (noise from a fixed
@@ -14,19 +14,20 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 
 RATE = 22050
-TOOLS = ("espeak-ng", "sox", "lame")
+TOOLS = ("text2wave", "sox", "lame")
 
-# A bright, friendly voice: a female variant, pitched up and a little slower than the default.
-VOICE = "en-us+f3"
-PITCH = 72
-SPEED = 140
+# A natural, friendly voice: festival's statistical (HTS) female voice, a little slower than
+# its own pace so a small child can follow, and lifted a few semitones to sound brighter.
+VOICE = "(voice_cmu_us_slt_arctic_hts)"
+PITCH = 200  # cents
+TEMPO = 0.92
 
 
 @dataclass(frozen=True)
 class Say:
     text: str
     pitch: int = PITCH
-    speed: int = SPEED
+    tempo: float = TEMPO
 
 
 @dataclass(frozen=True)
@@ -43,8 +44,8 @@ class Tune:
     pass
 
 
-def say(text, pitch=PITCH, speed=SPEED):
-    return Say(text, pitch, speed)
+def say(text, pitch=PITCH, tempo=TEMPO):
+    return Say(text, pitch, tempo)
 
 
 def fx(name, **params):
@@ -168,6 +169,13 @@ def whoosh(seconds=0.6):
     return f"synth {seconds} pinknoise band 1200 900 fade h {seconds / 2:.2f} {seconds} {seconds / 2:.2f}"
 
 
+def nope(pitch=520):
+    # A soft "not yet": two gentle, falling notes, rounded off.
+    def note(p, seconds):
+        return f"synth {seconds} sine {p} lowpass 1500 fade h 0.02 {seconds} {seconds * 0.6:.2f}"
+    return f"{note(pitch, 0.14)} : {note(int(pitch * 0.8), 0.2)}"
+
+
 def tick(ticks=4, pitch=3200):
     one = f"synth 0.02 sine {pitch} fade q 0 0.02 0.018"
     return " : ".join([f"{one} pad 0 0.16"] * ticks)
@@ -175,7 +183,7 @@ def tick(ticks=4, pitch=3200):
 
 EFFECTS = {f.__name__: f for f in (click, pop, thud, clack, chime, sparkle, shutter, beep, brush, rub,
                                    pour, liquid, stir, scrape, spray, saw, hammer, snip, dig, whoosh,
-                                   tick)}
+                                   nope, tick)}
 
 # --- the table ----------------------------------------------------------------------------
 # One entry per sound the code plays: its name exactly as played. A bare name ("bg.mp3") is
@@ -199,6 +207,8 @@ SOUNDS = {
     # level-complete dialog
     "sounds/when-sparkles-drop.mp3": fx("sparkle", falling=True),
     "sounds/congratulation.mp3": say("Hooray! The room is all done!"),
+    # a touch on something that is not on offer yet
+    "sounds/not-yet.mp3": fx("nope"),
     # tools
     "sounds/tool/flour-pour.mp3": fx("pour"),
     "sounds/tool/pouring-liquid.mp3": fx("liquid"),
@@ -213,19 +223,21 @@ SOUNDS = {
     "sounds/level1/dust-put-in-bin.mp3": fx("thud"),
     "sounds/level1/pieces-move.mp3": fx("clack"),
     "sounds/level1/press-button.mp3": fx("beep"),
-    "sounds/level1/speaking/start.mp3": say("Hi there! Come in!"),
+    "sounds/level1/speaking/start.mp3": say("Hi there! Come into my living room!"),
     "sounds/level1/speaking/popup-come.mp3": say("Oh no!"),
     "sounds/popUp/1.mp3": say("This room is so messy! Let's clean it up together."),
-    "sounds/level1/speaking/dustBin.mp3": say("Put the toys into the basket!"),
+    # every room's basket line (a room's own follows with guidance on)
+    "sounds/level1/speaking/dustBin.mp3": say("Put these things into the basket!"),
     # level 2
-    "sounds/level2/speaking/start.mp3": say("Hello! What a messy kitchen! Let's clean it up."),
+    "sounds/level2/speaking/start.mp3": say("Hello! What a messy kitchen!"),
     "sounds/level1/saw.mp3": fx("saw", seconds=3.333),
     "sounds/level1/hammer.mp3": fx("hammer", hits=4),
     "sounds/level1/drop.mp3": fx("liquid", seconds=2.0),
     "sounds/level1/tab.mp3": fx("spray", seconds=2.5),
     "sounds/tool/drop.mp3": fx("pour", seconds=3.333, grain=900),
     # level 3
-    "sounds/level3/speaking/start.mp3": say("Good morning! My bedroom needs some help today."),
+    # the greeting of levels 3 and 4 (a room's own follows with guidance on)
+    "sounds/level3/speaking/start.mp3": say("Good morning! Let's tidy up!"),
     "sounds/tool/spray.mp3": fx("spray"),
     "sounds/tool/needle-sound.mp3": fx("tick", ticks=6, pitch=2600),
     # level 4 (its greeting is level 3's, above)
@@ -245,7 +257,76 @@ SOUNDS.update({
     "sounds/family/wholeHouse.mp3": say("Hooray! You made the whole house shine! Every room is done!"),
 })
 SOUNDS.update({f"sounds/family/number{i + 1}.mp3": say(t + ".") for i, t in enumerate(NUMBERS)})
-SOUNDS.update({f"sounds/expressions/{i}.mp3": say(t, pitch=80) for i, t in enumerate(CHEERS)})
+# What the girl says in each room: her greeting, where the room has one of its own, and the task
+# of each stage as it begins ("sounds/levelN/speaking/KEY.mp3"; said again when a child is stuck).
+ROOMS = {
+    1: {  # the living room
+        "basket": "Put the ball, the book, the teddy and the shoe into the basket!",
+        "dust": "Take the brush and sweep up the dust!",
+        "water": "Take the wiper and wipe up the water!",
+        "spider": "Take the duster and brush away the spider's web!",
+        "table": "Take the towel and wipe the table clean!",
+        "piles": "Put each pile of dust into the bin of its colour!",
+        "cement": "Pour the cement into the bowl!",
+        "jug": "Now pour the water into the bowl!",
+        "mix": "Tap the trowel to mix the cement!",
+        "fill": "Spread the cement over the crack in the stairs!",
+        "smooth": "Tap the trowel to make the stairs smooth!",
+        "chair": "Put the chair back together!",
+        "lamp": "Put the lamp back together!",
+        "plant": "Take the watering can and water the plant!",
+    },
+    2: {  # the kitchen
+        "basket": "Put the cup, the spoon, the pan and the box into the basket!",
+        "dust": "Take the brush and sweep the kitchen floor!",
+        "water": "Take the mop and wipe up the water!",
+        "spider": "Take the duster and brush away the spider's web!",
+        "table": "Take the cloth and wipe the counter clean!",
+        "bottles": "Now put the bottles into the basket!",
+        "fridge": "Take the sponge and clean the fridge!",
+        "crack": "Take the paint brush and paint over the crack!",
+        "saw": "Tap the saw to cut away the broken wood!",
+        "nuts": "Put each nut into the hole of its colour!",
+        "hammer": "Take the hammer and knock the nut in!",
+        "soap": "Pour some soap on the plate!",
+        "scrub": "Scrub the plate with the sponge!",
+        "rinse": "Touch the tap to rinse the plate!",
+        "glue": "Take the glue and mend the tap!",
+    },
+    3: {  # the bedroom
+        "hello": "Good morning! My bedroom needs help!",
+        "basket": "Put the ball, the sock, the doll and the shoe into the basket!",
+        "dust": "Take the brush and sweep up the dust!",
+        "water": "Take the mop and wipe up the water!",
+        "spider": "Take the duster and brush away the spider's web!",
+        "table": "Take the towel and wipe the desk clean!",
+        "things": "Put each thing back in its place!",
+        "shower": "Take the shower and wash the glass!",
+        "sew": "Tap the needle to sew up the bed cover!",
+        "mirror": "Put the mirror back together!",
+        "vase": "Put the vase back together!",
+    },
+    4: {  # the garden
+        "hello": "Hello! Welcome to my garden!",
+        "basket": "Put the ball, the bucket, the kite and the spade into the basket!",
+        "dust": "Take the broom and sweep the path!",
+        "water": "Take the mop and wipe up the puddle!",
+        "spider": "Take the duster and brush away the spider's web!",
+        "table": "Take the cloth and wipe the garden table clean!",
+        "trim": "Take the shears and trim the bush!",
+        "trim-again": "Now trim the other bush!",
+        "dig": "Tap the shovel to dig a hole!",
+        "seeds": "Put some seeds into each hole!",
+        "water-seeds": "Take the watering can and water the seeds!",
+        "net": "Tap the net to fish out the leaves!",
+        "sponge": "Take the sponge and clean the glass!",
+        "pipe": "Tap the pipe to fill the tank with water!",
+        "fish": "Put the fish back into the water!",
+    },
+}
+SOUNDS.update({f"sounds/level{room}/speaking/{key}.mp3": say(text)
+               for room, lines in ROOMS.items() for key, text in lines.items()})
+SOUNDS.update({f"sounds/expressions/{i}.mp3": say(t, pitch=PITCH + 150) for i, t in enumerate(CHEERS)})
 SOUNDS.update({f"sounds/DressUp/speaking/{i + 1}.mp3": say(t) for i, t in enumerate(DECORATION)})
 
 
@@ -258,7 +339,7 @@ def _words(name):
 
 
 FALLBACKS = [
-    (r"/expressions/(\d+)\.mp3$", lambda m: say(CHEERS[int(m.group(1)) % len(CHEERS)], pitch=80)),
+    (r"/expressions/(\d+)\.mp3$", lambda m: say(CHEERS[int(m.group(1)) % len(CHEERS)], pitch=PITCH + 150)),
     (r"/speaking/start\.mp3$", lambda m: say("Hi there! Let's tidy up this room!")),
     (r"/speaking/|^sounds/popUp/", lambda m: say(_words(m.string) + "!")),
     (r"sparkle|star|final", lambda m: fx("sparkle")),
@@ -358,9 +439,13 @@ def _render_wav(rec, tmp):
     raw = os.path.join(tmp, "raw.wav")
     final = os.path.join(tmp, "final.wav")
     if isinstance(rec, Say):
-        _run(["espeak-ng", "-v", VOICE, "-p", str(rec.pitch), "-s", str(rec.speed), "-w", raw, rec.text])
+        text = os.path.join(tmp, "line.txt")
+        with open(text, "w", encoding="utf-8") as f:
+            f.write(rec.text + "\n")
+        _run(["text2wave", "-eval", VOICE, "-o", raw, text])
         # A little room around the voice; the level's own waits follow the sound, not its length.
-        post = f"highpass 90 pad 0.05 0.1 norm {VOICE_PEAK}"
+        post = (f"highpass 90 pitch {rec.pitch} tempo -s {rec.tempo} silence 1 0.02 -55d reverse "
+                f"silence 1 0.02 -55d reverse pad 0.05 0.1 norm {VOICE_PEAK}")
     elif isinstance(rec, Effect):
         _sox_null(raw, rec.chain())
         post = f"norm {EFFECT_PEAK}"
