@@ -96,7 +96,7 @@ class Level3(room.Room):
         # Cleaning tools.
         p["brushDust"] = pic("level3/tools/brush.png", 110, 50, props.boxed(things.brush))
         p["wiper"] = pic("level3/tools/mop.png", 70, 74, props.boxed(things.mop))
-        p["brushSpider"] = pic("level3/tools/duster.png", 50, 150, props.boxed(things.duster))
+        p["brushSpider"] = pic("level3/tools/duster.png", 50, 150, props.long_duster)
         p["towel"] = pic("level3/tools/towel.png", 100, 70, props.boxed(things.towel))
         p["shower"] = pic("level3/tools/shower.png", 110, 90, props.hand_shower)
         # The shower close-up.

@@ -84,7 +84,7 @@ class Level4(room.Room):
         # Tools.
         p["brushDust"] = pic("level4/tools/broom.png", 120, 60, props.broom)
         p["wiper"] = pic("level4/tools/mop.png", 80, 140, props.boxed(things.mop))
-        p["brushSpider"] = pic("level4/tools/duster.png", 60, 160, props.boxed(things.duster))
+        p["brushSpider"] = pic("level4/tools/duster.png", 60, 160, props.long_duster)
         p["towel"] = pic("level4/tools/cloth.png", 100, 70, props.boxed(things.towel))
         p["cutter"] = pic("level4/tools/shears.png", 100, 60, props.shears)
         p["digger"] = pic("level4/tools/shovel.png", 70, 150, props.shovel)

@@ -5,7 +5,7 @@ ghost on the spot where it goes. No painter writes a word."""
 
 import math
 
-from . import art, drawing, room
+from . import art, drawing, room, things
 from .drawing import darker, lighter
 
 INK = art.INK
@@ -280,6 +280,15 @@ def broom(c, w, h, fill=art.YELLOW):
 
 
 
+
+
+def long_duster(c, w, h, fill=art.PINK):
+    """things.py's feather duster on a long handle, for a duster taller than it is wide (held low
+    on the handle, it reaches up to a web)."""
+    top = min(h, w * 1.6)
+    hw = (w - 4) * 0.16
+    things.duster(c, 2, 2, w - 4, top - 4, fill)
+    c.rect(w / 2 - hw / 2, top * 0.58, hw, h - top * 0.58 - 2, art.WOOD, art.WOOD_DARK, r=hw / 2)
 
 
 def hand_shower(c, w, h, fill=art.GREY):
