@@ -13,7 +13,6 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/curl/CurlClients.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/net/Downloader.h"
@@ -21,13 +20,18 @@
 #include "engine/net/PartFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/runner/ScriptRunner.h"
-#include "engine/sqlite/SqliteStore.h"
 #include "engine/store/FolderLock.h"
 #include "promotion/PromotionConfig.h"
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
 #include "engine/desktop/DesktopApp.h"
 #include "engine/desktop/OffscreenCapture.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebApp.h"
+#else
+#include "engine/curl/CurlClients.h"
+#include "engine/sqlite/SqliteStore.h"
 #endif
 
 #ifndef BRIGHTKEEP_ASSETS
@@ -95,9 +99,22 @@ int runWindow(const CommandLine& cl) {
 }
 #endif
 
+#ifdef __EMSCRIPTEN__
+int runPage() {
+    // The page's loop outlives main, so the game is kept beyond main's frame.
+    static AppDelegate app;
+    web::WebOptions options;
+    options.onBackground = [] { app.applicationDidEnterBackground(); };
+    options.onForeground = [] { app.applicationWillEnterForeground(); };
+    return web::run(options, [] { app.applicationDidFinishLaunching(); });
+}
+#endif
+
 bool windowPossible() {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
     return desktop::displayAvailable();
+#elif defined(__EMSCRIPTEN__)
+    return web::inBrowser();
 #else
     return false;
 #endif
@@ -202,8 +219,13 @@ int main(int argc, char** argv) {
     if (const std::size_t n = net::PartFile::removeLeftovers(files.writablePath()))
         logInfo("DOWNLOAD: removed %zu unfinished download file(s) an earlier run left in %s", n,
                 files.writablePath().c_str());
+#ifdef __EMSCRIPTEN__
+    // A page keeps its settings in the browser's storage; a run under node keeps the stand-ins.
+    if (wantsWindow && windowPossible()) web::installPorts(platform());
+#else
     platform().store = SqliteStore::open(data + "/settings.sqlite3");
     installCurlNetwork(platform());
+#endif
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);
 
@@ -217,6 +239,8 @@ int main(int argc, char** argv) {
     if (wantsWindow && windowPossible()) {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
         return runWindow(cl);
+#elif defined(__EMSCRIPTEN__)
+        return runPage();
 #endif
     }
     if (wantsWindow) {

@@ -3,6 +3,7 @@
 #   scripts/dev.sh play   the game (a window when a display is there, else a headless autoplay)
 #   scripts/dev.sh test   every test
 #   scripts/dev.sh bench  the benchmarks
+#   scripts/dev.sh web    the browser build (build-web/), served on http://127.0.0.1:8000/
 #   scripts/dev.sh sounds regenerates assets/sounds/ (only this needs festival with its HTS voice, sox and lame)
 #   scripts/dev.sh pack   regenerates the pictures and layout files under assets/ (Debian's python3-cairo)
 set -euo pipefail
@@ -16,7 +17,11 @@ PACKAGES=(
   openjdk-17-jdk-headless
   xvfb xdotool imagemagick x11-utils
   clang clang-format
+  emscripten nodejs npm chromium
 )
+
+# The browser build and its page tests: Debian's emscripten, node, and chromium for Playwright.
+WEB_PACKAGES=(emscripten nodejs npm chromium)
 
 # Only for regenerating the committed sounds; playing and testing use the files as they are.
 SOUND_PACKAGES=(festival festvox-us-slt-hts sox libsox-fmt-mp3 lame)
@@ -37,6 +42,14 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# The page tests' Node packages, exactly as package-lock.json has them.
+node_packages() {
+  if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+    npm ci --no-audit --no-fund
+    touch node_modules
+  fi
+}
+
 BUILD_DIR=${BUILD_DIR:-build}
 build() {
   # Warnings are errors for developers; a packager's plain cmake build leaves them warnings.
@@ -53,6 +66,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${PACKAGES[@]}"
+    node_packages
     build
     cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)"
     ;;
@@ -60,6 +74,12 @@ case "${1:-}" in
     install_missing "${PACKAGES[@]}"
     build
     exec "$BUILD_DIR/bench/brightkeep_bench" "${@:2}"
+    ;;
+  web)
+    install_missing "${WEB_PACKAGES[@]}"
+    node_packages
+    make -f engine/web/Makefile OUT=build-web -j "$(nproc)"
+    exec node engine/web/serve.js build-web "${WEB_PORT:-8000}"
     ;;
   sounds)
     install_missing "${SOUND_PACKAGES[@]}"

@@ -24,7 +24,9 @@ cmake --build "$BUILD_DIR" -j "$(nproc)"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)")
+# The browser build's tests (label web) build with emscripten whatever the compiler here: the
+# GCC tree has run them.
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" -LE web)
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

@@ -23,7 +23,7 @@ const std::vector<Layer> kOrder = {
     {"actions and input", {"engine/actions", "engine/events"}, {"store and scene graph"}},
     {"layouts and widgets", {"engine/layout", "engine/widgets"}, {"actions and input"}},
     {"director", {"engine/director"}, {"layouts and widgets"}},
-    {"backends", {"engine/headless", "engine/desktop", "engine/jni"}, {"director"}},
+    {"backends", {"engine/headless", "engine/desktop", "engine/jni", "engine/web"}, {"director"}},
     {"script runner", {"engine/runner"}, {"backends"}},
     {"game base", {"base"}, {"director"}},
     {"promotion", {"promotion"}, {"game base"}},

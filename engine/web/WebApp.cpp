@@ -1,0 +1,279 @@
+#include "engine/web/WebApp.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Render.h"
+#include "engine/scene/Scene.h"
+#include "engine/web/WebCanvas.h"
+#include "engine/web/WebPorts.h"
+
+// clang-format off
+EM_JS(void, bk_js_start, (), { Module.bk.start(); });
+EM_JS(double, bk_js_canvas_width, (), { return Module.bk.canvasWidth(); });
+EM_JS(double, bk_js_canvas_height, (), { return Module.bk.canvasHeight(); });
+EM_JS(void, bk_js_title, (const char* title), { document.title = UTF8ToString(title); });
+// clang-format on
+
+namespace engine::web {
+
+namespace {
+
+constexpr double kMaxFrameDelta = 0.25;
+// A finger on a phone's screen reports at most this often; faster moves are held back.
+constexpr double kMoveInterval = 1.0 / 60.0;
+constexpr const char* kPrivacyButtonKey = "cookiesShow";
+
+// Which scene a fade shows: the director reports only the darkness, which rises to 1 and
+// falls back; a fall after a new frame means the fade has reached its second half.
+class FadePhase {
+  public:
+    Scene* sceneToShow() {
+        Director& d = Director::instance();
+        Scene* outgoing = d.getOutgoingScene();
+        if (!outgoing) {
+            outgoing_ = nullptr;
+            return d.getRunningScene();
+        }
+        const float darkness = d.transitionDarkness();
+        if (outgoing != outgoing_) {
+            outgoing_ = outgoing;
+            secondHalf_ = false;
+        } else if (!secondHalf_ && d.getFrameCount() != lastFrame_ && darkness <= lastDarkness_) {
+            secondHalf_ = true;
+        }
+        if (darkness >= 1.f) secondHalf_ = true;
+        lastDarkness_ = darkness;
+        lastFrame_ = d.getFrameCount();
+        return secondHalf_ ? d.getRunningScene() : outgoing;
+    }
+
+  private:
+    const Scene* outgoing_ = nullptr;
+    float lastDarkness_ = 0.f;
+    std::uint64_t lastFrame_ = 0;
+    bool secondHalf_ = false;
+};
+
+class Page {
+  public:
+    explicit Page(WebOptions options) : options_(std::move(options)) {}
+
+    PageViewport view() const {
+        return PageViewport::fit(Director::instance().getDesignResolution(), width_, height_);
+    }
+
+    void resize(float width, float height) {
+        width_ = width;
+        height_ = height;
+        Director::instance().setFrameSize({width, height});
+    }
+
+    void tick(double nowMs) {
+        Director& d = Director::instance();
+        if (d.hasEnded()) return;
+        double interval = d.getAnimationInterval();
+        if (interval <= 0.0) interval = 1.0 / 60.0;
+        const double now = nowMs / 1000.0;
+        if (last_ < 0.0) {
+            last_ = now;
+            pending_ = interval;  // the first frame is due at once
+        }
+        pending_ += std::min(now - last_, kMaxFrameDelta);
+        last_ = now;
+        int ticks = 0;
+        while (pending_ >= interval) {
+            pending_ -= interval;
+            ++ticks;
+        }
+        if (ticks == 0) return;
+        for (int i = 0; i < ticks && !d.hasEnded(); ++i) {
+            if (d.isAnimating()) {
+                flushMoves(now);
+                d.stepFrame();
+            } else {
+                d.advanceClock(interval);
+            }
+        }
+        if (d.isAnimating() && !background_) draw();
+    }
+
+    // Pointer input, in device pixels of the canvas. kind: 0 down, 1 move, 2 up, 3 cancel.
+    void pointer(int kind, float x, float y, double nowMs) {
+        const PageViewport v = view();
+        const Vec2 pixel{x, y};
+        switch (kind) {
+            case 0:
+                // The border is not part of the game: a press there starts nothing.
+                if (active_ || !v.contains(pixel)) return;
+                active_ = true;
+                last_point_ = v.toDesign(pixel);
+                nextMoveDue_ = 0.0;
+                queue(TouchPhase::Began, last_point_);
+                return;
+            case 1: {
+                if (!active_) return;
+                const Vec2 p = v.toDesign(pixel);
+                if (p == last_point_) return;
+                last_point_ = p;
+                pendingMove_ = p;
+                flushMoves(nowMs / 1000.0);
+                return;
+            }
+            default:
+                if (!active_) return;
+                active_ = false;
+                queue(kind == 2 ? TouchPhase::Ended : TouchPhase::Cancelled,
+                      kind == 2 ? v.toDesign(pixel) : last_point_);
+                return;
+        }
+    }
+
+    void back() {
+        queuePendingMove();
+        Director::instance().queueKey(KeyCode::Back, false);
+    }
+
+    void visibility(bool hidden) {
+        Director& d = Director::instance();
+        if (hidden == background_) return;
+        background_ = hidden;
+        if (hidden) {
+            if (active_) {
+                active_ = false;
+                queue(TouchPhase::Cancelled, last_point_);
+                if (d.isAnimating()) d.stepFrame();
+            }
+            if (options_.onBackground)
+                options_.onBackground();
+            else
+                d.stopAnimation();
+        } else {
+            last_ = -1.0;  // no catching up on the time spent hidden
+            if (options_.onForeground)
+                options_.onForeground();
+            else
+                d.startAnimation();
+        }
+    }
+
+    void contextRestored() { canvas_.forgetUploads(); }
+
+  private:
+    void draw() {
+        canvas_.beginFrame(view());
+        if (Scene* scene = fade_.sceneToShow()) {
+            collectDrawList(*scene, items_);
+            drawList(items_, canvas_);
+        } else {
+            items_.clear();
+        }
+        canvas_.fillScreen({0, 0, 0}, Director::instance().transitionDarkness());
+        canvas_.present();
+        if (auto* capture = dynamic_cast<DownloadScreenCapture*>(platform().screenCapture.get()))
+            capture->serve();
+        if (++shown_ == 1)
+            trace::emit("first_frame", {{"unix_ms", emscripten_get_now()},
+                                        {"quads", static_cast<int>(canvas_.quadsThisFrame())}});
+    }
+
+    void flushMoves(double now) {
+        if (!pendingMove_ || now + 0.001 < nextMoveDue_) return;
+        nextMoveDue_ = (now < nextMoveDue_ + kMoveInterval ? nextMoveDue_ : now) + kMoveInterval;
+        queuePendingMove();
+    }
+
+    void queuePendingMove() {
+        if (!pendingMove_) return;
+        const Vec2 p = *pendingMove_;
+        pendingMove_.reset();
+        Director::instance().queueTouch(TouchPhase::Moved, 0, p);
+    }
+
+    void queue(TouchPhase phase, Vec2 point) {
+        queuePendingMove();
+        Director::instance().queueTouch(phase, 0, point);
+    }
+
+    WebOptions options_;
+    WebCanvas canvas_;
+    FadePhase fade_;
+    std::vector<DrawItem> items_;
+    float width_ = 0.f, height_ = 0.f;
+    double last_ = -1.0, pending_ = 0.0;
+    bool background_ = false;
+    std::uint64_t shown_ = 0;
+    bool active_ = false;
+    Vec2 last_point_;
+    std::optional<Vec2> pendingMove_;
+    double nextMoveDue_ = 0.0;
+};
+
+Page* g_page = nullptr;
+
+}  // namespace
+
+// clang-format off
+bool inBrowser() {
+    return EM_ASM_INT({ return typeof window === 'object' && typeof document === 'object'; }) != 0;
+}
+// clang-format on
+
+void installPorts(Platform& platform) {
+    platform.store = std::make_unique<LocalStore>();
+    platform.http = std::make_unique<FetchHttpClient>();
+    platform.makeDownloader = [] { return std::make_unique<FetchDownloader>(); };
+}
+
+int run(const WebOptions& options, const std::function<void()>& startGame) {
+    Platform& ports = platform();
+    ports.audio = std::make_unique<WebAudioPlayer>();
+    ports.screenCapture = std::make_unique<DownloadScreenCapture>();
+    ports.urlOpener = std::make_unique<TabUrlOpener>();
+    ports.webViews = std::make_unique<TabWebViewFactory>();
+    ports.host = std::make_unique<PageHostActivity>();
+    ports.store->setBool(kPrivacyButtonKey, true);
+
+    static Page page(options);
+    g_page = &page;
+    bk_js_start();
+    page.resize(static_cast<float>(bk_js_canvas_width()),
+                static_cast<float>(bk_js_canvas_height()));
+    if (startGame) startGame();
+    Director& d = Director::instance();
+    if (d.hasView()) bk_js_title(d.getViewName().c_str());
+    // The page's script calls bk_web_frame on each animation frame from here on.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}
+
+}  // namespace engine::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void bk_web_frame(double nowMs) {
+    if (engine::web::g_page) engine::web::g_page->tick(nowMs);
+}
+EMSCRIPTEN_KEEPALIVE void bk_web_resize(float width, float height) {
+    if (engine::web::g_page) engine::web::g_page->resize(width, height);
+}
+EMSCRIPTEN_KEEPALIVE void bk_web_pointer(int kind, float x, float y, double nowMs) {
+    if (engine::web::g_page) engine::web::g_page->pointer(kind, x, y, nowMs);
+}
+EMSCRIPTEN_KEEPALIVE void bk_web_back() {
+    if (engine::web::g_page) engine::web::g_page->back();
+}
+EMSCRIPTEN_KEEPALIVE void bk_web_visibility(int hidden) {
+    if (engine::web::g_page) engine::web::g_page->visibility(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void bk_web_context_restored() {
+    if (engine::web::g_page) engine::web::g_page->contextRestored();
+}
+}

@@ -1,0 +1,176 @@
+#include "engine/web/WebCanvas.h"
+
+#include <emscripten.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/scene/TextureCache.h"
+
+// clang-format off
+EM_JS(int, bk_js_texture, (int width, int height, const unsigned char* rgba), {
+    return Module.bk.texture(width, height, HEAPU8.subarray(rgba, rgba + width * height * 4));
+});
+EM_JS(int, bk_js_label, (const char* text, float* size), {
+    return Module.bk.label(UTF8ToString(text), size >> 2);
+});
+EM_JS(void, bk_js_draw, (const float* quads, int count, float x, float y, float w, float h), {
+    Module.bk.draw(HEAPF32.subarray(quads >> 2, (quads >> 2) + count * 21), count, x, y, w, h);
+});
+// clang-format on
+
+namespace engine::web {
+
+namespace {
+
+constexpr Color3B kMissingFill{200, 60, 160};
+
+struct Upload {
+    int id = 0;  // 0: nothing to draw
+    int generation = 0;
+};
+
+}  // namespace
+
+PageViewport PageViewport::fit(Size design, float outputWidth, float outputHeight) {
+    PageViewport v;
+    v.design = design;
+    if (design.width <= 0.f || design.height <= 0.f) {
+        v.width = outputWidth;
+        v.height = outputHeight;
+        return v;
+    }
+    const float scale = std::min(outputWidth / design.width, outputHeight / design.height);
+    v.width = std::round(design.width * scale);
+    v.height = std::round(design.height * scale);
+    v.x = std::floor((outputWidth - v.width) / 2.f);
+    v.y = std::floor((outputHeight - v.height) / 2.f);
+    return v;
+}
+
+bool PageViewport::contains(Vec2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+}
+
+Vec2 PageViewport::toDesign(Vec2 p) const {
+    const float sx = width > 0.f ? design.width / width : 1.f;
+    const float sy = height > 0.f ? design.height / height : 1.f;
+    return {(p.x - x) * sx, design.height - (p.y - y) * sy};
+}
+
+void WebCanvas::beginFrame(const PageViewport& viewport) {
+    viewport_ = viewport;
+    const float sx = viewport.design.width > 0.f ? viewport.width / viewport.design.width : 1.f;
+    const float sy = viewport.design.height > 0.f ? viewport.height / viewport.design.height : 1.f;
+    // Design space (origin bottom left) to device pixels (origin top left).
+    view_ = {sx, 0.f, 0.f, -sy, viewport.x, viewport.y + viewport.height};
+    quads_.clear();
+}
+
+int WebCanvas::textureId(const Texture& texture) {
+    if (texture.path.empty() || texture.size.width <= 0.f) return 0;
+    if (auto* up = static_cast<Upload*>(texture.gpu.get()); up && up->generation == generation_)
+        return up->id;
+    auto made = std::make_shared<Upload>();
+    made->generation = generation_;
+    int w = 0, h = 0, channels = 0;
+    if (unsigned char* pixels = stbi_load(texture.path.c_str(), &w, &h, &channels, 4)) {
+        bool seen = false;
+        for (long long i = 3; i < 4LL * w * h && !seen; i += 4) seen = pixels[i] != 0;
+        if (!seen)
+            const_cast<Texture&>(texture).fullyTransparent = true;
+        else
+            made->id = bk_js_texture(w, h, pixels);
+        stbi_image_free(pixels);
+    } else {
+        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), stbi_failure_reason());
+    }
+    const int id = made->id;
+    const_cast<Texture&>(texture).gpu = std::move(made);
+    return id;
+}
+
+int WebCanvas::labelId(const std::string& text, float& width, float& height) {
+    Label& l = labels_[text];
+    if (l.generation != generation_) {
+        float size[2] = {0.f, 0.f};
+        l.id = bk_js_label(text.c_str(), size);
+        l.width = size[0];
+        l.height = size[1];
+        l.generation = generation_;
+    }
+    width = l.width;
+    height = l.height;
+    return l.id;
+}
+
+void WebCanvas::quad(int texture, const AffineTransform& m, const Rect& r, const Rect& uv,
+                     Color3B color, float opacity) {
+    if (opacity <= 0.f) return;
+    const Vec2 corners[4] = {m.apply({r.minX(), r.minY()}), m.apply({r.maxX(), r.minY()}),
+                             m.apply({r.maxX(), r.maxY()}), m.apply({r.minX(), r.maxY()})};
+    // v runs down the picture while y runs up the node.
+    const float us[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
+    const float vs[4] = {uv.maxY(), uv.maxY(), uv.minY(), uv.minY()};
+    quads_.insert(quads_.end(), {static_cast<float>(texture), color.r / 255.f, color.g / 255.f,
+                                 color.b / 255.f, std::min(opacity, 1.f)});
+    for (int i = 0; i < 4; ++i)
+        quads_.insert(quads_.end(), {corners[i].x, corners[i].y, us[i], vs[i]});
+}
+
+void WebCanvas::drawImage(const Texture* texture, const std::string& name,
+                          const AffineTransform& world, const Rect& local, const Rect& uv,
+                          Color3B color, float opacity) {
+    const int id = texture ? textureId(*texture) : 0;
+    if (texture && texture->fullyTransparent) return;
+    if (id == 0) {
+        drawMissing(name, world, local, opacity);
+        return;
+    }
+    quad(id, view_ * world, local, uv, color, opacity);
+}
+
+void WebCanvas::drawRect(const AffineTransform& world, const Rect& local, Color3B color,
+                         float opacity) {
+    quad(0, view_ * world, local, {0.f, 0.f, 1.f, 1.f}, color, opacity);
+}
+
+void WebCanvas::drawMissing(const std::string& name, const AffineTransform& world,
+                            const Rect& local, float opacity) {
+    const AffineTransform m = view_ * world;
+    float lw = 0.f, lh = 0.f;
+    const int label = labelId(name, lw, lh);
+    Rect box;
+    if (local.size.width <= 0.f || local.size.height <= 0.f) {
+        // No size: a box the size of the name around the anchor, in device pixels.
+        const Vec2 c = m.apply(local.center());
+        const float w = (label ? lw : 80.f) + 12.f, h = (label ? lh : 20.f) + 8.f;
+        box = {c.x - w / 2.f, c.y - h / 2.f, w, h};
+        quad(0, {}, box, {0.f, 0.f, 1.f, 1.f}, kMissingFill, opacity * 0.8f);
+    } else {
+        quad(0, m, local, {0.f, 0.f, 1.f, 1.f}, kMissingFill, opacity * 0.8f);
+        box = m.applyToRect(local);
+    }
+    if (!label || lw <= 0.f || lh <= 0.f) return;
+    const float scale = std::min({1.f, box.size.width / lw, box.size.height / lh});
+    const float w = lw * scale, h = lh * scale;
+    const Vec2 c = box.center();
+    // Device pixels run down: the label's top row is its v = 0.
+    quad(label, {}, {c.x - w / 2.f, c.y - h / 2.f, w, h}, {0.f, 1.f, 1.f, -1.f}, {255, 255, 255},
+         opacity);
+}
+
+void WebCanvas::fillScreen(Color3B color, float opacity) {
+    quad(0, {}, {viewport_.x, viewport_.y, viewport_.width, viewport_.height}, {0.f, 0.f, 1.f, 1.f},
+         color, opacity);
+}
+
+void WebCanvas::present() {
+    bk_js_draw(quads_.data(), static_cast<int>(quadsThisFrame()), viewport_.x, viewport_.y,
+               viewport_.width, viewport_.height);
+}
+
+}  // namespace engine::web

@@ -1,0 +1,414 @@
+// The page's half of the browser backend: WebGL drawing, pointer input, Web Audio, storage,
+// fetch and tabs, reached by the game as Module.bk. Loaded before brightkeep.js.
+var Module = window.Module = window.Module || {};
+(function () {
+  'use strict';
+  const canvas = document.getElementById('game');
+  const status = document.getElementById('status');
+  const params = new URLSearchParams(location.search);
+  const BORDER = [22 / 255, 22 / 255, 28 / 255];
+
+  // The page's settings as the program's options.
+  const args = [];
+  if (params.get('feedHost')) args.push('--feed-host', params.get('feedHost'));
+  for (const [key, flag] of [['parentalGate', 'parental-gate'],
+                             ['askBeforeLeaving', 'ask-before-leaving'],
+                             ['guidance', 'guidance']]) {
+    const v = params.get(key);
+    if (v === '0' || v === 'false') args.push('--no-' + flag);
+    else if (v === '1' || v === 'true') args.push('--' + flag);
+  }
+  if (params.get('trace') === '1') args.push('--trace', '/dev/stdout');
+  // The whole game played by itself, headless, in the page (the memory measurement).
+  if (params.get('autoplay') === '1') args.push('--autoplay');
+
+  // Trace lines are kept for whoever watches the page (the tests) and sent to the console.
+  window.bkTrace = [];
+  function print(line) {
+    if (line.startsWith('{"t"')) {
+      try { window.bkTrace.push(JSON.parse(line)); } catch (e) { /* a cut line */ }
+      console.debug('bktrace ' + line);
+      return;
+    }
+    console.log(line);
+  }
+
+  // ---- drawing
+  let gl = null, program = null, buffer = null, white = null;
+  const textures = [null];  // id 0 is the plain white picture for boxes
+  let attrs = {};
+  let vertices = new Float32Array(6 * 8 * 256);
+
+  function setUpGl() {
+    gl = canvas.getContext('webgl', { alpha: false, antialias: false, premultipliedAlpha: false,
+                                      preserveDrawingBuffer: false });
+    if (!gl) { status.textContent = 'This browser cannot draw the game (no WebGL).'; return false; }
+    const vs = 'attribute vec2 p; attribute vec2 uv; attribute vec4 c; uniform vec2 size;' +
+      'varying vec2 vUv; varying vec4 vC; void main() { vUv = uv; vC = c;' +
+      'gl_Position = vec4(p.x / size.x * 2.0 - 1.0, 1.0 - p.y / size.y * 2.0, 0.0, 1.0); }';
+    const fs = 'precision mediump float; varying vec2 vUv; varying vec4 vC; uniform sampler2D t;' +
+      'void main() { gl_FragColor = texture2D(t, vUv) * vC; }';
+    const shader = (type, src) => {
+      const s = gl.createShader(type); gl.shaderSource(s, src); gl.compileShader(s); return s;
+    };
+    program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER, vs));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER, fs));
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    attrs = { p: gl.getAttribLocation(program, 'p'), uv: gl.getAttribLocation(program, 'uv'),
+              c: gl.getAttribLocation(program, 'c'), size: gl.getUniformLocation(program, 'size') };
+    buffer = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.enableVertexAttribArray(attrs.p);
+    gl.enableVertexAttribArray(attrs.uv);
+    gl.enableVertexAttribArray(attrs.c);
+    gl.vertexAttribPointer(attrs.p, 2, gl.FLOAT, false, 32, 0);
+    gl.vertexAttribPointer(attrs.uv, 2, gl.FLOAT, false, 32, 8);
+    gl.vertexAttribPointer(attrs.c, 4, gl.FLOAT, false, 32, 16);
+    gl.enable(gl.BLEND);
+    gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    white = makeTexture(1, 1, new Uint8Array([255, 255, 255, 255]));
+    textures.length = 1;
+    textures[0] = white;
+    return true;
+  }
+
+  function makeTexture(w, h, pixels, source) {
+    const t = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    if (source) gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+    else gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    // Pictures of any size (WebGL 1 needs clamping for sides that are not powers of two).
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    return t;
+  }
+
+  function fitCanvas() {
+    const dpr = window.devicePixelRatio || 1;
+    const vv = window.visualViewport;
+    const cssW = vv ? vv.width : window.innerWidth, cssH = vv ? vv.height : window.innerHeight;
+    const w = Math.max(1, Math.round(cssW * dpr)), h = Math.max(1, Math.round(cssH * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (Module._bk_web_resize) Module._bk_web_resize(w, h);
+    }
+  }
+
+  // ---- sound
+  const AudioCtx = window.AudioContext || window.webkitAudioContext;
+  const audio = AudioCtx ? new AudioCtx() : null;
+  let unlocked = audio ? audio.state === 'running' : false;
+  const decoded = new Map();  // path -> Promise<AudioBuffer>
+  let musicGain = null, musicSource = null, musicWanted = null, musicVolume = 1;
+  const effects = new Map();  // id -> source
+
+  function buffer_(path) {
+    if (!decoded.has(path)) {
+      let bytes;
+      try { bytes = Module.FS.readFile(path); } catch (e) { bytes = null; }
+      decoded.set(path, bytes
+        ? audio.decodeAudioData(bytes.slice().buffer).catch((e) => {
+            console.warn('AUDIO: [' + path + '] cannot be played: ' + e);
+            return null;
+          })
+        : Promise.resolve(null));
+    }
+    return decoded.get(path);
+  }
+
+  function startWantedMusic() {
+    if (musicSource) { try { musicSource.stop(); } catch (e) { /* not started */ } musicSource = null; }
+    const wanted = musicWanted;
+    if (!audio || !unlocked || !wanted || !wanted.path) return;
+    buffer_(wanted.path).then((b) => {
+      if (!b || musicWanted !== wanted) return;
+      if (!musicGain) { musicGain = audio.createGain(); musicGain.connect(audio.destination); }
+      musicGain.gain.value = musicVolume;
+      const s = audio.createBufferSource();
+      s.buffer = b;
+      s.loop = wanted.loop;
+      s.connect(musicGain);
+      s.start();
+      musicSource = s;
+    });
+  }
+
+  function unlock() {
+    if (!audio || unlocked) return;
+    audio.resume().then(() => { unlocked = true; startWantedMusic(); }).catch(() => {});
+  }
+
+  // ---- the game's ports
+  let firstFrameSeen = false;
+  Module.bk = {
+    start() {
+      fitCanvas();
+      setUpGl();
+      status.remove();
+      requestAnimationFrame(frame);
+    },
+    canvasWidth: () => canvas.width,
+    canvasHeight: () => canvas.height,
+    texture(w, h, rgba) {
+      if (!gl) return 0;
+      textures.push(makeTexture(w, h, rgba));
+      return textures.length - 1;
+    },
+    label(text, sizeIndex) {
+      if (!gl) return 0;
+      const dpr = window.devicePixelRatio || 1;
+      const px = Math.round(13 * dpr);
+      const c = document.createElement('canvas');
+      const g = c.getContext('2d');
+      const font = px + 'px BrightkeepLabel, sans-serif';
+      g.font = font;
+      c.width = Math.max(1, Math.ceil(g.measureText(text).width));
+      c.height = Math.ceil(px * 1.3);
+      g.font = font;
+      g.fillStyle = '#fff';
+      g.textBaseline = 'middle';
+      g.fillText(text, 0, c.height / 2);
+      HEAPF32[sizeIndex] = c.width;
+      HEAPF32[sizeIndex + 1] = c.height;
+      textures.push(makeTexture(0, 0, null, c));
+      return textures.length - 1;
+    },
+    draw(quads, count, vx, vy, vw, vh) {
+      if (!gl || gl.isContextLost()) return;
+      gl.viewport(0, 0, canvas.width, canvas.height);
+      gl.disable(gl.SCISSOR_TEST);
+      gl.clearColor(BORDER[0], BORDER[1], BORDER[2], 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      // The design area is black under the pictures, and nothing is drawn past it.
+      gl.enable(gl.SCISSOR_TEST);
+      gl.scissor(vx, canvas.height - vy - vh, vw, vh);
+      gl.clearColor(0, 0, 0, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      gl.uniform2f(attrs.size, canvas.width, canvas.height);
+      if (vertices.length < count * 48) vertices = new Float32Array(count * 48 * 2);
+      const order = [0, 1, 2, 0, 2, 3];
+      let n = 0, current = -1;
+      const flush = () => {
+        if (n === 0) return;
+        gl.bindTexture(gl.TEXTURE_2D, textures[current] || white);
+        gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, n * 48), gl.STREAM_DRAW);
+        gl.drawArrays(gl.TRIANGLES, 0, n * 6);
+        n = 0;
+      };
+      for (let q = 0; q < count; ++q) {
+        const o = q * 21;
+        const tex = quads[o];
+        if (tex !== current) { flush(); current = tex; }
+        let v = n * 48;
+        for (const k of order) {
+          const c = o + 5 + k * 4;
+          vertices[v++] = quads[c]; vertices[v++] = quads[c + 1];
+          vertices[v++] = quads[c + 2]; vertices[v++] = quads[c + 3];
+          vertices[v++] = quads[o + 1]; vertices[v++] = quads[o + 2];
+          vertices[v++] = quads[o + 3]; vertices[v++] = quads[o + 4];
+        }
+        ++n;
+      }
+      flush();
+      if (!firstFrameSeen) { firstFrameSeen = true; window.bkFirstFrame = performance.now(); }
+      window.bkFrames = (window.bkFrames || 0) + 1;
+      window.bkQuads = count;
+    },
+    storeAll() {
+      const all = {};
+      try {
+        for (let i = 0; i < localStorage.length; ++i) {
+          const k = localStorage.key(i);
+          if (k.startsWith('brightkeep.')) all[k] = localStorage.getItem(k);
+        }
+      } catch (e) { /* storage not allowed: the game starts with its defaults */ }
+      return all;
+    },
+    storeSet(key, value) {
+      try { localStorage.setItem(key, value); return true; } catch (e) { return false; }
+    },
+    music(path, loop) {
+      musicWanted = { path, loop };
+      startWantedMusic();
+    },
+    musicVolume(v) {
+      musicVolume = v;
+      if (musicGain) musicGain.gain.value = v;
+    },
+    effect(id, path, loop, pitch, pan, gain) {
+      // Effects asked for before sound is allowed are dropped, as while a device opens.
+      if (!audio || !unlocked) return;
+      buffer_(path).then((b) => {
+        if (!b) return;
+        const s = audio.createBufferSource();
+        s.buffer = b;
+        s.loop = loop;
+        if (pitch > 0 && pitch !== 1) s.playbackRate.value = pitch;
+        const g = audio.createGain();
+        g.gain.value = gain > 0 ? Math.min(gain, 1) : 1;
+        s.connect(g).connect(audio.destination);
+        s.onended = () => effects.delete(id);
+        effects.set(id, s);
+        s.start();
+      });
+    },
+    stopEffects() {
+      for (const s of effects.values()) { try { s.stop(); } catch (e) { /* done */ } }
+      effects.clear();
+    },
+    fetch(id, url, connect, stall, limit) {
+      const abort = new AbortController();
+      const timer = setTimeout(() => abort.abort(), (connect + stall) * 1000);
+      const done = (status, bytes, error) => {
+        clearTimeout(timer);
+        const len = bytes ? bytes.length : 0;
+        const body = len ? Module._malloc(len) : 0;
+        if (len) HEAPU8.set(bytes, body);
+        const err = error ? Module.allocateUTF8(error) : 0;
+        Module._bk_web_fetch_done(id, status, body, len, err);
+        if (body) Module._free(body);
+        if (err) Module._free(err);
+      };
+      fetch(url, { signal: abort.signal, credentials: 'omit', cache: 'no-store' })
+        .then(async (r) => {
+          const b = new Uint8Array(await r.arrayBuffer());
+          if (b.length > limit) return done(0, null, 'the answer is larger than ' + limit + ' bytes');
+          done(r.status, b, null);
+        })
+        .catch((e) => done(0, null, String(e && e.message || e)));
+    },
+    openTab(url) {
+      const a = document.createElement('a');
+      a.href = url;
+      a.target = '_blank';
+      a.rel = 'noopener';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      window.bkOpened = (window.bkOpened || []).concat([a.href]);
+      return true;
+    },
+    savePng(name) {
+      try {
+        const a = document.createElement('a');
+        a.href = canvas.toDataURL('image/png');
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        return true;
+      } catch (e) {
+        console.warn('CAMERA: the picture cannot be saved: ' + e);
+        return false;
+      }
+    },
+  };
+
+  function frame(t) {
+    fitCanvas();
+    Module._bk_web_frame(t);
+    requestAnimationFrame(frame);
+  }
+
+  // ---- input: the first pointer is the game's one touch
+  let pointerId = null;
+  const at = (e) => {
+    const r = canvas.getBoundingClientRect();
+    const dpr = canvas.width / Math.max(1, r.width);
+    return [(e.clientX - r.left) * dpr, (e.clientY - r.top) * dpr];
+  };
+  let askedFullScreen = false;
+  function firstGesture() {
+    unlock();
+    if (askedFullScreen || params.get('fullscreen') === '0') return;
+    askedFullScreen = true;
+    const el = document.documentElement;
+    if (el.requestFullscreen) {
+      el.requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation && screen.orientation.lock &&
+                    screen.orientation.lock('landscape'))
+        .catch(() => {});
+    }
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    firstGesture();
+    if (pointerId !== null || !Module._bk_web_pointer) return;
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    pointerId = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone already */ }
+    const [x, y] = at(e);
+    Module._bk_web_pointer(0, x, y, e.timeStamp);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.pointerId !== pointerId) return;
+    e.preventDefault();
+    const list = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const c of (list.length ? list : [e])) {
+      const [x, y] = at(c);
+      Module._bk_web_pointer(1, x, y, c.timeStamp || e.timeStamp);
+    }
+  });
+  const release = (kind) => (e) => {
+    if (e.pointerId !== pointerId) return;
+    e.preventDefault();
+    pointerId = null;
+    const [x, y] = at(e);
+    Module._bk_web_pointer(kind, x, y, e.timeStamp);
+  };
+  canvas.addEventListener('pointerup', release(2));
+  canvas.addEventListener('pointercancel', release(3));
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  for (const type of ['touchstart', 'touchmove', 'touchend']) {
+    canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  }
+  document.addEventListener('touchend', unlock, { passive: true });
+  document.addEventListener('keydown', (e) => {
+    unlock();
+    if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack') {
+      e.preventDefault();
+      if (Module._bk_web_back && !e.repeat) Module._bk_web_back();
+    }
+  });
+  // The phone's Back gesture leaves the page's own history entry: it is the game's back.
+  history.pushState({ bk: 1 }, '');
+  window.addEventListener('popstate', () => {
+    history.pushState({ bk: 1 }, '');
+    if (Module._bk_web_back) Module._bk_web_back();
+  });
+  document.addEventListener('visibilitychange', () => {
+    const hidden = document.visibilityState === 'hidden';
+    if (audio && unlocked) (hidden ? audio.suspend() : audio.resume()).catch(() => {});
+    if (Module._bk_web_visibility) Module._bk_web_visibility(hidden ? 1 : 0);
+  });
+  window.addEventListener('resize', fitCanvas);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitCanvas);
+
+  // A lost drawing context comes back empty: every picture is uploaded again.
+  canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); });
+  canvas.addEventListener('webglcontextrestored', () => {
+    setUpGl();
+    if (Module._bk_web_context_restored) Module._bk_web_context_restored();
+  });
+
+  if ('fonts' in document && window.FontFace) {
+    new FontFace('BrightkeepLabel', 'url(fonts/label.ttf)').load()
+      .then((f) => document.fonts.add(f)).catch(() => {});
+  }
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  if ('serviceWorker' in navigator && params.get('offline') !== '0') {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
+  Module.arguments = args;
+  Module.print = print;
+  Module.printErr = (line) => console.warn(line);
+  Module.onExit = (code) => { window.bkDone = 'exit status ' + code; };
+  Module.canvas = canvas;
+})();
