@@ -10,6 +10,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/net/PartFile.h"
+#include "engine/platform/AudioMix.h"
 
 // The browser's half: Module.bk, set up by the page's script (app.js) before the game starts.
 // clang-format off
@@ -23,9 +24,13 @@ EM_JS(void, bk_js_music, (const char* path, int loop), {
     Module.bk.music(UTF8ToString(path), loop !== 0);
 });
 EM_JS(void, bk_js_music_volume, (float volume), { Module.bk.musicVolume(volume); });
+EM_JS(void, bk_js_mix, (float music, float effects, float voices, float underVoice,
+                        float ceiling, float release), {
+    Module.bk.mix(music, effects, voices, underVoice, ceiling, release);
+});
 EM_JS(void, bk_js_effect, (unsigned id, const char* path, int loop, float pitch, float pan,
-                           float gain), {
-    Module.bk.effect(id, UTF8ToString(path), loop !== 0, pitch, pan, gain);
+                           float gain, int voice), {
+    Module.bk.effect(id, UTF8ToString(path), loop !== 0, pitch, pan, gain, voice !== 0);
 });
 EM_JS(void, bk_js_stop_effects, (), { Module.bk.stopEffects(); });
 EM_JS(void, bk_js_fetch, (int id, const char* url, int connect, int stall, int limit), {
@@ -157,6 +162,12 @@ void LocalStore::write(std::string_view key, const StoredValue& value) {
         name.c_str());
 }
 
+WebAudioPlayer::WebAudioPlayer() {
+    const mix::Gains& g = mix::kGains;
+    bk_js_mix(g.music, g.effects, g.voices, g.effectsUnderVoice, mix::kCeiling,
+              static_cast<float>(mix::kReleaseSeconds));
+}
+
 void WebAudioPlayer::startMusic(const std::string& file, bool loop) {
     bk_js_music(file.empty() ? "" : soundPath(file).c_str(), loop);
 }
@@ -168,7 +179,9 @@ void WebAudioPlayer::applyMusicVolume(float volume) {
 void WebAudioPlayer::startEffect(unsigned id, const std::string& file, bool loop, float pitch,
                                  float pan, float gain) {
     const std::string path = soundPath(file);
-    if (!path.empty()) bk_js_effect(id, path.c_str(), loop, pitch, pan, gain);
+    if (!path.empty())
+        bk_js_effect(id, path.c_str(), loop, pitch, pan, gain,
+                     mix::layerOfEffect(file) == mix::Layer::Voice);
 }
 
 void WebAudioPlayer::stopEffects() {

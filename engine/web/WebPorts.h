@@ -36,8 +36,12 @@ class LocalStore final : public KeyValueStore {
     bool refusedOnce_ = false;
 };
 
-// Music, effects and voices from the same MP3s, decoded once by the browser.
+// Music, effects and voices from the same MP3s, decoded once by the browser, mixed by the
+// game's layer gains with a limiter on the sum.
 class WebAudioPlayer final : public AudioPlayer {
+  public:
+    WebAudioPlayer();
+
   protected:
     void startMusic(const std::string& file, bool loop) override;
     void applyMusicVolume(float volume) override;

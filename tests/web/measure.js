@@ -99,10 +99,8 @@ async function memoryAfterAutoplay(base) {
     await page.waitForFunction(() => window.bkDone !== undefined, null, { timeout: 600000, polling: 500 });
     const cdp = await context.newCDPSession(page);
     await cdp.send('HeapProfiler.collectGarbage');
-    const { metrics } = await cdp.send('Performance.getMetrics').catch(async () => {
-      await cdp.send('Performance.enable');
-      return cdp.send('Performance.getMetrics');
-    });
+    await cdp.send('Performance.enable');
+    const { metrics } = await cdp.send('Performance.getMetrics');
     const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
     const wasm = await page.evaluate(() => Module.HEAPU8 ? Module.HEAPU8.length : (typeof HEAPU8 !== 'undefined' ? HEAPU8.length : 0));
     return { js: m.JSHeapUsedSize, wasm, done: await page.evaluate(() => window.bkDone) };

@@ -107,6 +107,24 @@ var Module = window.Module = window.Module || {};
   const decoded = new Map();  // path -> Promise<AudioBuffer>
   let musicGain = null, musicSource = null, musicWanted = null, musicVolume = 1;
   const effects = new Map();  // id -> source
+  // The game's mix: a gain per layer, effects lower under a spoken line, a limiter on the sum.
+  let mixing = null, voicesPlaying = 0;
+  function bus() {
+    if (mixing || !audio) return mixing;
+    const limiter = audio.createDynamicsCompressor();
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.connect(audio.destination);
+    const layer = (g) => { const n = audio.createGain(); n.gain.value = g; n.connect(limiter); return n; };
+    mixing = { limiter, music: layer(0.6), effects: layer(0.5), voices: layer(1),
+               gains: { music: 0.6, effects: 0.5, voices: 1, underVoice: 0.5 } };
+    return mixing;
+  }
+  function duck() {
+    const m = bus();
+    if (m) m.effects.gain.value = m.gains.effects * (voicesPlaying > 0 ? m.gains.underVoice : 1);
+  }
 
   function buffer_(path) {
     if (!decoded.has(path)) {
@@ -128,7 +146,7 @@ var Module = window.Module = window.Module || {};
     if (!audio || !unlocked || !wanted || !wanted.path) return;
     buffer_(wanted.path).then((b) => {
       if (!b || musicWanted !== wanted) return;
-      if (!musicGain) { musicGain = audio.createGain(); musicGain.connect(audio.destination); }
+      if (!musicGain) { musicGain = audio.createGain(); musicGain.connect(bus().music); }
       musicGain.gain.value = musicVolume;
       const s = audio.createBufferSource();
       s.buffer = b;
@@ -241,7 +259,17 @@ var Module = window.Module = window.Module || {};
       musicVolume = v;
       if (musicGain) musicGain.gain.value = v;
     },
-    effect(id, path, loop, pitch, pan, gain) {
+    mix(music, effectsGain, voices, underVoice, ceiling, release) {
+      const m = bus();
+      if (!m) return;
+      m.gains = { music, effects: effectsGain, voices, underVoice };
+      m.music.gain.value = music;
+      m.voices.gain.value = voices;
+      m.limiter.threshold.value = 20 * Math.log10(ceiling);
+      m.limiter.release.value = release;
+      duck();
+    },
+    effect(id, path, loop, pitch, pan, gain, voice) {
       // Effects asked for before sound is allowed are dropped, as while a device opens.
       if (!audio || !unlocked) return;
       buffer_(path).then((b) => {
@@ -252,8 +280,12 @@ var Module = window.Module = window.Module || {};
         if (pitch > 0 && pitch !== 1) s.playbackRate.value = pitch;
         const g = audio.createGain();
         g.gain.value = gain > 0 ? Math.min(gain, 1) : 1;
-        s.connect(g).connect(audio.destination);
-        s.onended = () => effects.delete(id);
+        s.connect(g).connect(voice ? bus().voices : bus().effects);
+        if (voice) { ++voicesPlaying; duck(); }
+        s.onended = () => {
+          effects.delete(id);
+          if (voice) { --voicesPlaying; duck(); }
+        };
         effects.set(id, s);
         s.start();
       });
