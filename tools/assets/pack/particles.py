@@ -2,7 +2,7 @@
 
 import os
 
-from . import art
+from . import art, drawing
 
 _files = {}
 
@@ -55,12 +55,14 @@ def textures():
     """The spot pictures particles are drawn with (white: the file's colour tints them)."""
     return {
         "spark": art.dot("particles/spark.png", 32),
-        "star": art.drawing("particles/star.png", 32, 32, [
-            (art.WHITE, None, 0, "polygon 16,1 20,12 31,12 22,19 26,31 16,24 6,31 10,19 1,12 12,12")]),
-        "heart": art.drawing("particles/heart.png", 32, 32, [
-            (art.WHITE, None, 0, "circle 10,11 10,3"), (art.WHITE, None, 0, "circle 22,11 22,3"),
-            (art.WHITE, None, 0, "polygon 3,14 29,14 16,30")]),
-        "bubble": art.drawing("particles/bubble.png", 32, 32, [("#ffffff40", art.WHITE, 2, "circle 16,16 16,3")]),
+        "star": drawing.picture("particles/star.png", 32, 32,
+                                lambda c: c.poly(drawing.star_points(16, 17, 15), art.WHITE, "none", round=1.5,
+                                                 shade=False)),
+        "heart": drawing.picture("particles/heart.png", 32, 32,
+                                 lambda c: c.path(_heart_path, art.WHITE, "none", shade=False)),
+        "bubble": drawing.picture("particles/bubble.png", 32, 32,
+                                  lambda c: (c.circle(16, 16, 13, "#ffffff40", art.WHITE, width=2, shade=False),
+                                             c.arc(16, 16, 8, 200, 260, art.WHITE, width=2.5))),
     }
 
 
@@ -71,3 +73,10 @@ def standard():
             speed=40, speed_variance=20, start_size=20, finish_size=2)
     emitter("particles/explosion.plist", tex["star"], "#ffd34d", max_particles=120, duration=0.3,
             lifespan=0.9, speed=260, speed_variance=80, start_size=30, finish_size=6)
+
+
+def _heart_path(ctx):
+    ctx.move_to(16, 29)
+    ctx.curve_to(-2, 17, 5, 1, 16, 9)
+    ctx.curve_to(27, 1, 34, 17, 16, 29)
+    ctx.close_path()
