@@ -475,13 +475,18 @@ def _room(c):
 
 
 def _stairs(c, broken):
-    steps = [(2, 240), (48, 160), (94, 80), (140, 2)]
-    for k, (x, y) in enumerate(steps):
-        c.rect(x, y, 188 - x, 398 - y, drawing.lighter(art.WOOD, 0.05 * k), art.WOOD_DARK, r=6, width=3)
-        c.rect(x, y, 188 - x, 18, drawing.darker(art.WOOD, 0.08), art.WOOD_DARK, r=6, width=3)
+    # The staircase seen from the side: four steps climbing to the right, each tread lit.
+    profile = [(2, 398), (2, 240), (48, 240), (48, 160), (94, 160), (94, 80), (140, 80), (140, 2), (188, 2),
+               (188, 398)]
+    c.poly(profile, art.WOOD, art.WOOD_DARK, round=4, width=3, shade=False)
+    for k, (x, y) in enumerate(((2, 240), (48, 160), (94, 80), (140, 2))):
+        c.rect(x + 1.5, y + 1.5, 188 - x - 3, 14, drawing.lighter(art.WOOD, 0.25), "none", r=5, shade=False)
+        c.line([(x + 2, y + 16), (186, y + 16)], art.WOOD_DARK, width=2)
+        c.line([(x + 1.5, y + 16), (x + 1.5, 396)], drawing.darker(art.WOOD, 0.12), width=3)
     if broken:
-        c.poly([(54, 246), (80, 262), (70, 272), (100, 292), (74, 286), (58, 270)], art.INK, "none", round=1)
-        c.poly([(104, 168), (124, 182), (114, 188), (136, 204)], "none", art.INK, round=1, width=3)
+        c.poly([(54, 246), (80, 262), (70, 272), (100, 292), (74, 286), (58, 270)], art.INK, "none", round=1,
+               shade=False)
+        c.poly([(104, 168), (124, 182), (114, 188), (136, 204), (110, 194)], art.INK, "none", round=1, shade=False)
 
 
 def _pile(c, colour, shape):
