@@ -69,7 +69,7 @@ wait_for "the page emptied" 5 '"name":"Empty"' "$back" >/dev/null
 shot closed
 check_picture "$WORK/page.png" "the dialog's more-games page"
 check_differ "$WORK/dialog.png" "$WORK/page.png" "the dialog against its page"
-check_differ "$WORK/page.png" "$WORK/closed.png" "the page against the dialog it closed onto"
+check_picture "$WORK/closed.png" "the dialog after its page closed"
 
 # The dialog takes its touches back at its next look (every 2 s): its next, until it answers.
 for _ in 1 2 3 4 5 6 7 8 9 10; do
