@@ -106,6 +106,13 @@ void Guidance::update(double dt) {
             hand->setPosition(glide_.from + (glide_.to - glide_.from) * k);
         }
     }
+    // The decoration screen is a stage of its own, begun when its picker is on offer.
+    if (!decorating_ && level_.currentOffer().kind == CleaningLevel::Offer::Kind::Decoration) {
+        decorating_ = true;
+        idle_ = 0.0;
+        const std::string& line = level_.definition().decoration.taskLine;
+        if (!line.empty()) level_.music().playEffect(line);
+    }
     if (touching_ || idle_ < kIdleSeconds || sinceHint_ < kRepeatSeconds) return;
     if (level_.promotionLock()) return;
     hint();
@@ -114,15 +121,20 @@ void Guidance::update(double dt) {
 void Guidance::hint() {
     using Kind = CleaningLevel::Offer::Kind;
     const CleaningLevel::Offer offer = level_.currentOffer();
-    Thing thing{Thing::Kind::Tool, offer.index};
+    const LevelSpec& def = level_.definition();
+    std::string line;
     switch (offer.kind) {
         case Kind::Tool:
+            line = def.taskLine(tool(offer.index));
             break;
         case Kind::Item:
-            thing.kind = Thing::Kind::Family;
+            line = def.taskLine(family(offer.index));
             break;
         case Kind::Press:
-            thing.kind = Thing::Kind::Press;
+            line = def.taskLine(press(offer.index));
+            break;
+        case Kind::Decoration:  // from a category's button to where its picture goes
+            line = def.decoration.taskLine;
             break;
         default:
             return;
@@ -139,7 +151,6 @@ void Guidance::hint() {
     hand->setRotation(0.f);
     hand->setPosition(from);
     hand->setVisible(true);
-    const std::string& line = level_.definition().taskLine(thing);
     if (!line.empty()) level_.music().playEffect(line);
     trace::emit("guidance", {{"what", "hint"},
                              {"line", line},

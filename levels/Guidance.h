@@ -48,6 +48,7 @@ class Guidance {
     double idle_ = 0.0;       // since the last touch or the stage's start
     double sinceHint_ = 1e9;  // since the last hint
     bool touching_ = false;
+    bool decorating_ = false;  // the picker's task has been said
 
     struct Glide {
         engine::Vec2 from, to;

@@ -130,6 +130,7 @@ struct DecorationSpec {
     // A placement of this category also hides that node (empty: none).
     int hidesWithCategory = -1;
     std::string hiddenByCategory;
+    std::string taskLine;  // said once the picker is on offer, with guidance on
 };
 
 // A dragged thing whose y reaches this is taken from the finger (when the guard is on).

@@ -54,6 +54,7 @@ LevelSpec beginRoom(const RoomStart& room) {
                 {tool(Room::Wiper), "water"},
                 {tool(Room::BrushSpider), "spider"},
                 {tool(Room::Towel), "table"}});
+    L.decoration.taskLine = roomLine(room.number, "decorate");
 
     L.intro = [room](LevelScript& s) {
         s.line(room.startSound, room.greeting.empty() ? room.startSound : room.greeting);

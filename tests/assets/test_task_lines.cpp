@@ -1,7 +1,7 @@
-// Every stage of every room has its task line: a row of each room's tables (tool, family of
-// things, press) names a spoken line of that room, which the pack holds, which SDL_mixer
-// decodes, which is heard (not silence), short enough to say while the child waits (under
-// 8 s), and which the mixer keeps on its voice layer.
+// Every stage of every room has its task line: each row of a room's tables (tool, family of
+// things, press) and its decoration screen name a spoken line of that room, which the pack
+// holds, which SDL_mixer decodes, which is heard (not silence), short enough to say while the
+// child waits (under 8 s), and which the mixer keeps on its voice layer.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -49,6 +49,7 @@ std::vector<std::pair<std::string, std::string>> linesOf(const LevelSpec& L) {
     for (std::size_t i = 0; i < L.presses.size(); ++i)
         rows.emplace_back("press " + std::to_string(i) + " " + L.presses[i].node,
                           L.presses[i].taskLine);
+    rows.emplace_back("the decoration screen", L.decoration.taskLine);
     return rows;
 }
 

@@ -275,6 +275,7 @@ ROOMS = {
         "chair": "Put the chair back together!",
         "lamp": "Put the lamp back together!",
         "plant": "Take the watering can and water the plant!",
+        "decorate": "Now make the living room pretty! Tap a button, then put a picture in its place!",
     },
     2: {  # the kitchen
         "basket": "Put the cup, the spoon, the pan and the box into the basket!",
@@ -292,6 +293,7 @@ ROOMS = {
         "scrub": "Scrub the plate with the sponge!",
         "rinse": "Touch the tap to rinse the plate!",
         "glue": "Take the glue and mend the tap!",
+        "decorate": "Now make the kitchen pretty! Tap a button, then put a picture in its place!",
     },
     3: {  # the bedroom
         "hello": "Good morning! My bedroom needs help!",
@@ -305,6 +307,7 @@ ROOMS = {
         "sew": "Tap the needle to sew up the bed cover!",
         "mirror": "Put the mirror back together!",
         "vase": "Put the vase back together!",
+        "decorate": "Now make the bedroom pretty! Tap a button, then put a picture in its place!",
     },
     4: {  # the garden
         "hello": "Hello! Welcome to my garden!",
@@ -322,6 +325,7 @@ ROOMS = {
         "sponge": "Take the sponge and clean the glass!",
         "pipe": "Tap the pipe to fill the tank with water!",
         "fish": "Put the fish back into the water!",
+        "decorate": "Now make the garden pretty! Tap a button, then put a picture in its place!",
     },
 }
 SOUNDS.update({f"sounds/level{room}/speaking/{key}.mp3": say(text)
