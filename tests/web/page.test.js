@@ -188,3 +188,50 @@ test('a phone reaches the level selection with touch events, the border where th
     await close();
   }
 });
+
+test('the page draws again after a lost drawing context, and plays offline after the first visit', async () => {
+  const { context, close } = await launch({ viewport: { width: 960, height: 640 } });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.goto(base + '?trace=1&fullscreen=0');
+    await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(3500);  // the menu's entrance over
+    const before = await page.screenshot();
+    const framesBefore = await page.evaluate(() => window.bkFrames);
+    await page.evaluate(() => new Promise((resolve) => {
+      const lose = document.getElementById('game').getContext('webgl').getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      setTimeout(() => { lose.restoreContext(); setTimeout(resolve, 1500); }, 500);
+    }));
+    assert.ok(await page.evaluate((n) => window.bkFrames > n, framesBefore));
+    const shot = await page.screenshot();
+    // The same menu as before (its pictures uploaded again), give or take its animations.
+    const changed = await page.evaluate(async ([a, b]) => {
+      const pixels = async (data) => {
+        const bmp = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+        const c = new OffscreenCanvas(bmp.width, bmp.height);
+        const g = c.getContext('2d');
+        g.drawImage(bmp, 0, 0);
+        return g.getImageData(0, 0, bmp.width, bmp.height).data;
+      };
+      const [p, q] = [await pixels(a), await pixels(b)];
+      let differ = 0;
+      for (let i = 0; i < p.length; i += 4) {
+        if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 48) ++differ;
+      }
+      return differ / (p.length / 4);
+    }, [before.toString('base64'), shot.toString('base64')]);
+    assert.ok(changed < 0.15, `${(changed * 100).toFixed(0)} % of the menu changed after the context came back`);
+
+    await page.reload();  // now under the service worker's control
+    await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
+    await context.setOffline(true);
+    await page.reload();
+    await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
+    const offline = await page.screenshot();
+    assert.ok((await pictureFacts(page, offline, null)).colours > 40, 'the offline page draws the menu');
+  } finally {
+    await close();
+  }
+});
