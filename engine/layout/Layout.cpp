@@ -24,6 +24,8 @@ struct OpenFile {
 
 class TreeBuilder {
   public:
+    explicit TreeBuilder(std::string_view top) : top_(top) {}
+
     std::shared_ptr<Node> buildFile(std::string_view file) {
         const auto doc = loadDocument(file);
         if (!doc->rootError.empty()) {
@@ -48,7 +50,17 @@ class TreeBuilder {
     }
 
   private:
+    // Null once the layout has built its share of nodes: nested files that fan out would
+    // otherwise build millions from a few small files.
     std::shared_ptr<Node> buildNode(const NodeSpec& desc) {
+        if (built_ >= kMaxLayoutNodes) {
+            if (!bounded_)
+                log("LAYOUT: [%s] builds more than %zu nodes; the rest are left out", top_.c_str(),
+                    kMaxLayoutNodes);
+            bounded_ = true;
+            return nullptr;
+        }
+        ++built_;
         std::shared_ptr<Node> node;
         bool sized = false;  // the image gave the size
         switch (desc.kind) {
@@ -67,13 +79,16 @@ class TreeBuilder {
                                          : ParticleSystem::create(desc.file);
                 break;
             case NodeKind::Layout:
+                --built_;  // the nested root stands for this node
                 node = buildFile(desc.file);
+                if (!node) return nullptr;
                 break;
         }
         // A nested layout keeps what its own file says unless this node says otherwise.
         const std::uint32_t fields = desc.kind == NodeKind::Layout ? desc.present : ~0u;
         apply(desc, fields, sized, *node);
-        for (const auto& child : desc.children) node->addChild(buildNode(child));
+        for (const auto& child : desc.children)
+            if (auto built = buildNode(child)) node->addChild(std::move(built));
         return node;
     }
 
@@ -93,12 +108,15 @@ class TreeBuilder {
     }
 
     std::vector<OpenFile> open_;
+    std::string top_;
+    std::size_t built_ = 0;
+    bool bounded_ = false;
 };
 
 }  // namespace
 
 std::shared_ptr<Node> loadLayout(std::string_view file) {
-    return TreeBuilder{}.buildFile(file);
+    return TreeBuilder{file}.buildFile(file);
 }
 
 void clearLayoutCache() {

@@ -2,6 +2,7 @@
 // from, and the lookup of nodes inside them by path.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -12,8 +13,11 @@ namespace engine {
 // Builds a fresh node tree from the layout file (sprites, particle systems and nested layouts
 // included). Always returns a node: a missing or broken file gives an empty Node after one
 // log line "LAYOUT: [file] ...". Parsed files are cached, so loading a file again only builds
-// nodes. Main thread only.
+// nodes. At most kMaxLayoutNodes nodes are built, nested files counted in: past them one line
+// names the file and the rest are left out. Main thread only.
 std::shared_ptr<Node> loadLayout(std::string_view file);
+
+constexpr std::size_t kMaxLayoutNodes = 100000;
 
 // Forgets every parsed file (trees already built are not affected).
 void clearLayoutCache();
