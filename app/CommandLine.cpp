@@ -13,6 +13,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = a + " needs a value";
                 return false;
             }
+            // "--data --seconds 5" is a forgotten folder, not a folder called "--seconds".
+            if (args[i + 1].rfind("--", 0) == 0 || args[i + 1] == "-h") {
+                error = a + " needs a value, not the option " + args[i + 1];
+                return false;
+            }
             out = args[++i];
             return true;
         };

@@ -52,6 +52,38 @@ TEST(CommandLine, APrivacyAddressIsKeptAndAMissingValueOrUnknownFlagIsNamed) {
     EXPECT_EQ(error, "unknown argument \"--strech\"");
 }
 
+struct ValueCase {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class OptionAsValue : public ::testing::TestWithParam<ValueCase> {};
+
+// An option where a value belongs is a value forgotten: the error names both.
+TEST_P(OptionAsValue, IsRefusedNamingBoth) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::parse(GetParam().args, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionAsValue,
+    ::testing::Values(
+        ValueCase{{"--data", "--seconds", "5"}, "--data needs a value, not the option --seconds"},
+        ValueCase{{"--script", "--trace", "t.jsonl"},
+                  "--script needs a value, not the option --trace"},
+        ValueCase{{"--trace", "--headless"}, "--trace needs a value, not the option --headless"},
+        ValueCase{{"--seconds", "--help"}, "--seconds needs a value, not the option --help"},
+        ValueCase{{"--assets", "-h"}, "--assets needs a value, not the option -h"}));
+
+TEST(CommandLine, AValueThatOnlyLooksLikeAnOptionIsKept) {
+    std::string error;
+    const auto c = CommandLine::parse({"--data", "./--seconds", "--seconds", "0"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->data, "./--seconds");
+    EXPECT_EQ(c->seconds, 0.0);
+}
+
 TEST(CommandLine, TheHelpNamesEveryWindowOption) {
     const std::string usage = CommandLine::usage();
     for (const char* option :
