@@ -1,6 +1,14 @@
 // brightkeep: runs the game in a window, or headless (scripted, autoplay or plain).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,10 +88,59 @@ std::string scriptProblem(const std::string& script, const std::string& tracePat
     const fs::file_status status = fs::status(script, ec);
     if (!fs::exists(status)) return "cannot read the script " + script + ": no such file";
     if (fs::is_directory(status)) return "the script " + script + " is a folder, not a file";
+    // A FIFO or a device would block the read or never end.
+    if (!fs::is_regular_file(status)) return "the script " + script + " is not a regular file";
     if (!tracePath.empty() && fs::exists(tracePath, ec) && fs::equivalent(script, tracePath, ec))
         return "the script " + script + " and the trace " + tracePath +
                " are the same file: the trace would overwrite the script";
     return {};
+}
+
+// Why the trace cannot be written at `tracePath`, or empty: it must not be one of the data
+// folder's own files, which opening it would empty.
+std::string traceProblem(const std::string& tracePath, const std::string& data) {
+    std::error_code ec;
+    const fs::path trace = fs::weakly_canonical(tracePath, ec);
+    const std::pair<const char*, const char*> own[] = {
+        {"settings.sqlite3", "the game's settings"},
+        {"settings.sqlite3-journal", "the settings' journal"},
+        {"settings.sqlite3-wal", "the settings' journal"},
+        {"settings.sqlite3-shm", "the settings' journal"},
+        {"instance.lock", "the data folder's lock"},
+    };
+    for (const auto& [name, what] : own) {
+        const fs::path file = fs::path(data) / name;
+        std::error_code e1, e2;
+        const bool same = (!ec && fs::weakly_canonical(file, e1) == trace && !e1) ||
+                          (fs::exists(file, e2) && fs::equivalent(file, tracePath, e2));
+        if (same)
+            return "the trace " + tracePath + " is " + what + " (" + file.string() +
+                   "): writing it there would destroy them";
+    }
+    return {};
+}
+
+// Holds the trace file for the run, so that another copy given the same trace is refused
+// before it empties it. Opened without blocking and without emptying; only a regular file will
+// do (a FIFO would wait for a reader, a device is no trace).
+std::string holdTrace(const std::string& tracePath) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(tracePath, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return "cannot write the trace file " + tracePath + ": it is not a regular file";
+    const int fd = ::open(tracePath.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot write the trace file " + tracePath + ": " + std::strerror(errno);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "cannot write the trace file " + tracePath + ": it is not a regular file";
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return "cannot write the trace file " + tracePath +
+               ": another copy of the game is writing it";
+    }
+    return {};  // the descriptor stays open, and the lock held, until the process ends
 }
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
@@ -167,6 +224,9 @@ int runHeadless(const CommandLine& cl) {
 
 int main(int argc, char** argv) {
     g_started = std::chrono::steady_clock::now();
+    // Past a file-size limit a write fails instead of ending the game: the store then keeps the
+    // run's changes as on a full disk, and a trace that cannot be written fails the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     auto parsed = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) {
@@ -189,7 +249,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!cl.trace.empty() && !trace::open(cl.trace)) return 2;
 
     FileUtils& files = FileUtils::instance();
     files.setAssetRoot(cl.assets.empty() ? bundledAssets(argv[0]) : cl.assets);
@@ -210,7 +269,17 @@ int main(int argc, char** argv) {
                                  "brightkeep is already running.\n\nIt keeps its settings in\n" +
                                      data + "\n\nClose the other window first.");
 #endif
-        return finish(kExitFolderInUse);
+        return kExitFolderInUse;  // before the trace is opened: it may be the other copy's
+    }
+    // Only now, with the folder held, is the trace opened (and emptied).
+    if (!cl.trace.empty()) {
+        std::string problem = traceProblem(cl.trace, data);
+        if (problem.empty()) problem = holdTrace(cl.trace);
+        if (!problem.empty()) {
+            logError("RUNNER: %s", problem.c_str());
+            return 2;
+        }
+        if (!trace::open(cl.trace)) return 2;
     }
     if (folderLock.state() == FolderLock::State::Unavailable)
         log("FILES: cannot lock %s (%s): a second copy of the game would not be noticed",

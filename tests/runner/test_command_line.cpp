@@ -2,6 +2,7 @@
 // reporting success or running until killed. Each run has a wall-clock cap (timeout), so a
 // regression shows as a failed case, not a hung suite.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -39,6 +40,7 @@ TEST_P(Refused, ExitsNonZeroWithALineSayingWhy) {
     fs::create_directory(data.path() + "/dir");
     fs::create_hard_link(data.path() + "/s.txt", data.path() + "/hardlink.txt");
     fs::create_symlink(data.path() + "/s.txt", data.path() + "/symlink.txt");
+    ASSERT_EQ(mkfifo((data.path() + "/fifo").c_str(), 0600), 0);  // no writer, no reader
     const std::string out = data.path() + "/out.txt";
     const std::string command = "timeout -s KILL 20 " + std::string(BK_BINARY) +
                                 " --headless --data " + data.path() + "/data " +
@@ -56,25 +58,39 @@ TEST_P(Refused, ExitsNonZeroWithALineSayingWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
-    ::testing::Values(Invocation{"ScriptIsItsOwnTrace", "--script $D/s.txt --trace $D/s.txt", 2,
-                                 "the script $D/s.txt and the trace $D/s.txt are the same file"},
-                      Invocation{"TraceFirstOnTheScript", "--trace $D/s.txt --script $D/s.txt", 2,
-                                 "are the same file"},
-                      Invocation{"TraceIsAHardLinkToTheScript",
-                                 "--script $D/s.txt --trace $D/hardlink.txt", 2,
-                                 "are the same file"},
-                      Invocation{"TraceIsASymlinkToTheScript",
-                                 "--script $D/s.txt --trace $D/symlink.txt", 2,
-                                 "are the same file"},
-                      Invocation{"ScriptIsAFolder", "--script $D/dir --trace $D/t.jsonl", 2,
-                                 "the script $D/dir is a folder"},
-                      Invocation{"ScriptIsMissing", "--script $D/none.txt", 2,
-                                 "cannot read the script $D/none.txt"},
-                      Invocation{"TraceCannotBeWritten", "--script $D/s.txt --trace /dev/full", 2,
-                                 "cannot write the trace file /dev/full"},
-                      Invocation{"SecondsPastADay", "--seconds 1e10", 2, "from 0 to 86400"},
-                      Invocation{"SecondsNotANumber", "--seconds nan", 2, "from 0 to 86400"},
-                      Invocation{"SecondsInfinite", "--seconds inf", 2, "from 0 to 86400"}),
+    ::testing::Values(
+        Invocation{"ScriptIsItsOwnTrace", "--script $D/s.txt --trace $D/s.txt", 2,
+                   "the script $D/s.txt and the trace $D/s.txt are the same file"},
+        Invocation{"TraceFirstOnTheScript", "--trace $D/s.txt --script $D/s.txt", 2,
+                   "are the same file"},
+        Invocation{"TraceIsAHardLinkToTheScript", "--script $D/s.txt --trace $D/hardlink.txt", 2,
+                   "are the same file"},
+        Invocation{"TraceIsASymlinkToTheScript", "--script $D/s.txt --trace $D/symlink.txt", 2,
+                   "are the same file"},
+        Invocation{"ScriptIsAFolder", "--script $D/dir --trace $D/t.jsonl", 2,
+                   "the script $D/dir is a folder"},
+        Invocation{"ScriptIsMissing", "--script $D/none.txt", 2,
+                   "cannot read the script $D/none.txt"},
+        Invocation{"TraceCannotBeWritten", "--script $D/s.txt --trace /dev/full", 2,
+                   "cannot write the trace file /dev/full"},
+        Invocation{"ScriptIsAFifo", "--script $D/fifo", 2,
+                   "the script $D/fifo is not a regular file"},
+        Invocation{"ScriptIsADevice", "--script /dev/zero", 2,
+                   "the script /dev/zero is not a regular file"},
+        Invocation{"TraceIsAFifo", "--script $D/s.txt --trace $D/fifo", 2,
+                   "cannot write the trace file $D/fifo: it is not a regular file"},
+        Invocation{"TraceIsTheStore", "--script $D/s.txt --trace $D/data/settings.sqlite3", 2,
+                   "is the game's settings"},
+        Invocation{"TraceIsTheJournal",
+                   "--script $D/s.txt --trace $D/data/settings.sqlite3-journal", 2,
+                   "is the settings' journal"},
+        Invocation{"TraceIsTheLock", "--script $D/s.txt --trace $D/data/instance.lock", 2,
+                   "is the data folder's lock"},
+        Invocation{"DataIsAnOption", "--data --seconds 5", 2,
+                   "--data needs a value, not the option --seconds"},
+        Invocation{"SecondsPastADay", "--seconds 1e10", 2, "from 0 to 86400"},
+        Invocation{"SecondsNotANumber", "--seconds nan", 2, "from 0 to 86400"},
+        Invocation{"SecondsInfinite", "--seconds inf", 2, "from 0 to 86400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The data folder across runs of the real binary: downloads a quit cuts off leave nothing
 // behind, and what an earlier run left half-written is cleared at start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +29,11 @@ std::set<std::string> namesIn(const fs::path& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         names.insert(it->path().filename().string());
     return names;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::set<std::string> partFilesIn(const fs::path& folder) {
@@ -85,6 +94,9 @@ TEST(DataFolderRuns, ASecondCopyOnTheSameFolderIsToldAndExitsWithFourTouchingNot
     const fs::path settings = fs::path(data.path()) / "settings.sqlite3";
     const auto before = fs::last_write_time(settings);
     const auto sizeBefore = fs::file_size(settings);
+    // The second copy is given the first one's trace, as in a script that starts both.
+    const std::string firstTrace = readFile(data.path() + "/trace.jsonl");
+    ASSERT_FALSE(firstTrace.empty());
     {
         engine::FolderLock running(data.path());  // the copy already playing
         ASSERT_EQ(running.state(), engine::FolderLock::State::Held);
@@ -95,13 +107,83 @@ TEST(DataFolderRuns, ASecondCopyOnTheSameFolderIsToldAndExitsWithFourTouchingNot
         EXPECT_NE(said.find("already running with the data folder " + data.path() + ";"),
                   std::string::npos)
             << said;
-        EXPECT_TRUE(second.all("store").empty()) << "the second copy wrote settings";
+        // Not a byte of trace either: the one there is still the first copy's.
+        EXPECT_EQ(readFile(data.path() + "/trace.jsonl"), firstTrace)
+            << "the second copy wrote the trace";
         EXPECT_EQ(fs::last_write_time(settings), before);
         EXPECT_EQ(fs::file_size(settings), sizeBefore);
     }
     // Once the first copy is gone, the folder is free again.
     auto third = runGame("get soundState\n", data.path());
     EXPECT_EQ(third.status, 0);
+}
+
+// The trace given as one of the data folder's own files is refused before anything is opened:
+// the music the child turned off stays off.
+TEST(DataFolderRuns, ATraceThatIsTheStoreIsRefusedAndTheSettingsStay) {
+    DataFolder data;
+    ASSERT_EQ(runGame("set soundState bool false\n", data.path()).status, 0);
+    const std::string store = data.path() + "/settings.sqlite3";
+    const std::string before = readFile(store);
+    std::ofstream(data.path() + "/s.txt") << "frames 1\n";
+    const std::string cmd = std::string(BK_BINARY) + " --headless --data " + data.path() +
+                            " --script " + data.path() + "/s.txt --trace " + store + " > " +
+                            data.path() + "/out.txt 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 2);
+    EXPECT_EQ(readFile(store), before);
+    const auto after = runGame("get soundState\n", data.path());
+    ASSERT_FALSE(after.first("value").is_null());
+    EXPECT_EQ(after.first("value")["value"], false);
+}
+
+// Another copy on its own data folder writing the same trace: the second is refused (status 2)
+// and the first copy's trace keeps every byte.
+TEST(DataFolderRuns, ATraceAnotherCopyIsWritingIsLeftWhole) {
+    DataFolder data;
+    const std::string trace = data.path() + "/shared.jsonl";
+    std::ofstream(trace) << "{\"t\":0,\"ev\":\"scene\",\"name\":\"Splash\"}\n";
+    const std::string before = readFile(trace);
+    const int held = ::open(trace.c_str(), O_WRONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);  // as the copy writing it holds it
+    std::ofstream(data.path() + "/s.txt") << "frames 1\n";
+    const std::string cmd = std::string(BK_BINARY) + " --headless --data " + data.path() +
+                            "/other --script " + data.path() + "/s.txt --trace " + trace + " > " +
+                            data.path() + "/out.txt 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ::close(held);
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 2);
+    EXPECT_EQ(readFile(trace), before);
+    EXPECT_NE(readFile(data.path() + "/out.txt").find("another copy of the game is writing it"),
+              std::string::npos);
+}
+
+// Under a file-size limit (ulimit -f) a write past it fails instead of ending the game: the
+// store keeps the run's changes in memory, the trace that could not be written fails the run,
+// and what was stored before is still there afterwards.
+TEST(DataFolderRuns, AFileSizeLimitFailsWritesWithoutEndingTheGame) {
+    DataFolder data;
+    ASSERT_EQ(runGame("set soundState bool false\n", data.path()).status, 0);
+    const std::string store = data.path() + "/settings.sqlite3";
+    // A store larger than the limit cannot grow; the trace is cut after a few events.
+    std::ofstream(data.path() + "/s.txt")
+        << "set soundState bool true\nset big string " << std::string(3000, 'x') << "\nwait 3\n";
+    const std::string cmd = "ulimit -f 2; exec " + std::string(BK_BINARY) + " --headless --data " +
+                            data.path() + " --script " + data.path() + "/s.txt --trace " +
+                            data.path() + "/limited.jsonl 2>/dev/null >/dev/null";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << "the trace could not be written in full";
+    const auto after = runGame("get soundState\nget big\n", data.path());
+    EXPECT_EQ(after.status, 0);
+    const auto values = after.all("value");
+    ASSERT_EQ(values.size(), 2u);
+    // Every page of the store lies past the limit: nothing of the limited run was kept.
+    EXPECT_EQ(values[0]["value"], false);
+    EXPECT_TRUE(values[1]["value"].is_null()) << values[1].dump().substr(0, 80);
 }
 
 // The child who turned the music off, on a machine where the data folder has become read-only:
