@@ -1,8 +1,13 @@
 #include "engine/desktop/DesktopScreenCapture.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -14,9 +19,34 @@ void DesktopScreenCapture::captureTo(const std::string& path, Callback done) {
 }
 
 bool writePng(SDL_Surface* frame, const std::string& path) {
-    // Written beside the target and renamed, so a reader never sees half a picture.
-    const std::string part = path + ".part";
-    if (IMG_SavePNG(frame, part.c_str()) != 0) {
+    // Only a regular file is replaced, or a new name taken: renaming over a device, a FIFO or a
+    // link would put the picture in its place.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log("CAPTURE: cannot write %s: it is not a regular file", path.c_str());
+        return false;
+    }
+    // Written beside the target under a new name of its own and renamed, so a reader never sees
+    // half a picture and nothing already there is followed or overwritten.
+    std::string part = path + ".part-XXXXXX";
+    const int fd = mkstemp(part.data());
+    if (fd < 0) {
+        log("CAPTURE: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    fchmod(fd, 0644);
+    std::FILE* file = fdopen(fd, "wb");
+    SDL_RWops* out = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (!out) {
+        log("CAPTURE: cannot write %s: %s", path.c_str(), SDL_GetError());
+        if (file)
+            std::fclose(file);
+        else
+            ::close(fd);
+        std::remove(part.c_str());
+        return false;
+    }
+    if (IMG_SavePNG_RW(frame, out, 1) != 0) {
         log("CAPTURE: cannot write %s: %s", path.c_str(), IMG_GetError());
         std::remove(part.c_str());
         return false;
