@@ -3,6 +3,7 @@
 // and one put or taken anywhere moves only the shorter side.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -24,15 +25,14 @@ class ChildList {
     const Ptr* end() const { return slots_.data() + head_ + count_; }
 
     void insert(std::size_t index, Ptr p) {
-        const bool roomInFront = head_ > 0;
-        const bool roomBehind = head_ + count_ < slots_.size();
-        if (!roomInFront && !roomBehind) {
-            grow();
-            insert(index, std::move(p));
-            return;
+        const bool front = index < count_ - index;  // the shorter side moves
+        if (front ? head_ == 0 : head_ + count_ == slots_.size()) {
+            // No room on that side: moving the other side could cost the whole array on every
+            // add, so the children are put back in the middle of room for twice their number.
+            recentre();
         }
         Ptr* first = slots_.data() + head_;
-        if (roomInFront && (index < count_ - index || !roomBehind)) {
+        if (front) {
             std::move(first, first + index, first - 1);
             --head_;
         } else {
@@ -58,13 +58,16 @@ class ChildList {
     }
 
   private:
-    // Twice the room, the children in the middle of it.
-    void grow() {
-        const std::size_t capacity = count_ < 4 ? 8 : count_ * 2;
-        std::vector<Ptr> bigger(capacity);
-        const std::size_t head = (capacity - count_) / 2;
-        std::move(begin(), end(), bigger.begin() + static_cast<std::ptrdiff_t>(head));
-        slots_ = std::move(bigger);
+    // At least as much free room as there are children, half of it on either side: the next
+    // count / 2 adds at either end move nothing, which pays for this copy.
+    void recentre() {
+        const std::size_t capacity = std::max<std::size_t>(8, count_ * 2 + 2);
+        std::vector<Ptr> room(std::max(capacity, slots_.size()));
+        const std::size_t head = (room.size() - count_) / 2;
+        std::move(slots_.begin() + static_cast<std::ptrdiff_t>(head_),
+                  slots_.begin() + static_cast<std::ptrdiff_t>(head_ + count_),
+                  room.begin() + static_cast<std::ptrdiff_t>(head));
+        slots_ = std::move(room);
         head_ = head;
     }
 

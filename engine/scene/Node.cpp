@@ -78,8 +78,11 @@ void Node::setLocalZOrder(int z) {
 // Siblings are sorted by (local z, arrival) and no two arrived together, so a binary search
 // finds a child, whatever the number of its siblings.
 std::size_t Node::indexOf(const Node* child) const {
-    if (!child || child->parent_ != this) return children_.size();
+    if (!child || child->parent_ != this || children_.empty()) return children_.size();
     const auto kids = children_.view();
+    // The oldest and the newest are the usual ones, and are found without a search.
+    if (kids.front().get() == child) return 0;
+    if (kids.back().get() == child) return kids.size() - 1;
     const auto at =
         std::lower_bound(kids.begin(), kids.end(), child, [](const Ptr& a, const Node* c) {
             return drawnBefore(a->localZ_, a->arrival_, c->localZ_, c->arrival_);
@@ -90,11 +93,17 @@ std::size_t Node::indexOf(const Node* child) const {
 
 void Node::insertSorted(const Ptr& child) {
     const auto kids = children_.view();
-    const auto at =
-        std::upper_bound(kids.begin(), kids.end(), child, [](const Ptr& c, const Ptr& a) {
-            return drawnBefore(c->localZ_, c->arrival_, a->localZ_, a->arrival_);
-        });
-    children_.insert(static_cast<std::size_t>(at - kids.begin()), child);
+    const auto before = [](const Ptr& c, const Ptr& a) {
+        return drawnBefore(c->localZ_, c->arrival_, a->localZ_, a->arrival_);
+    };
+    // Behind all (a rising or equal z) or in front of all (a falling one) needs no search.
+    std::size_t at = kids.size();
+    if (!kids.empty() && before(child, kids.back()))
+        at = before(child, kids.front())
+                 ? 0
+                 : static_cast<std::size_t>(
+                       std::upper_bound(kids.begin(), kids.end(), child, before) - kids.begin());
+    children_.insert(at, child);
     ++g_drawingOrderVersion;
 }
 
