@@ -17,11 +17,11 @@ PACKAGES=(
   openjdk-17-jdk-headless
   xvfb xdotool imagemagick x11-utils
   clang clang-format
-  emscripten nodejs npm chromium
 )
 
-# The browser build and its page tests: Debian's emscripten, node, and chromium for Playwright.
-WEB_PACKAGES=(emscripten nodejs npm chromium)
+# The browser build and its page tests (test and web): Debian's emscripten, and chromium for
+# Playwright; node and npm come through node_and_npm.
+WEB_PACKAGES=(emscripten chromium)
 
 # Only for regenerating the committed sounds; playing and testing use the files as they are.
 SOUND_PACKAGES=(festival festvox-us-slt-hts sox libsox-fmt-mp3 lame)
@@ -42,8 +42,17 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# Node.js and npm by their commands: a machine may have them from elsewhere (nodesource's nodejs
+# carries its own npm, which Debian's npm package conflicts with), so Debian's are installed
+# only when a command is missing.
+node_and_npm() {
+  command -v node >/dev/null || install_missing nodejs
+  command -v npm >/dev/null || install_missing npm
+}
+
 # The page tests' Node packages, exactly as package-lock.json has them.
 node_packages() {
+  node_and_npm
   if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
     npm ci --no-audit --no-fund
     touch node_modules
@@ -65,7 +74,7 @@ case "${1:-}" in
     exec "$BUILD_DIR/brightkeep" "$@"
     ;;
   test)
-    install_missing "${PACKAGES[@]}"
+    install_missing "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     node_packages
     build
     cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)"

@@ -1,13 +1,13 @@
 #include "engine/web/WebCanvas.h"
 
 #include <emscripten.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/scene/PictureFile.h"
 #include "engine/scene/TextureCache.h"
 
 // clang-format off
@@ -76,17 +76,24 @@ int WebCanvas::textureId(const Texture& texture) {
         return up->id;
     auto made = std::make_shared<Upload>();
     made->generation = generation_;
-    int w = 0, h = 0, channels = 0;
-    if (unsigned char* pixels = stbi_load(texture.path.c_str(), &w, &h, &channels, 4)) {
+    // The same reader and bounds as every backend: a picture is decoded only as what it was
+    // measured to be.
+    const DecodedPicture picture = decodePicture(texture.path);
+    const int w = picture.check.width, h = picture.check.height;
+    if (!picture.rgba) {
+        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(),
+            picture.check.describe().c_str());
+    } else if (w != static_cast<int>(texture.size.width) ||
+               h != static_cast<int>(texture.size.height)) {
+        log("IMAGE: [%s] cannot be drawn: changed since it was measured", texture.path.c_str());
+    } else {
+        const unsigned char* pixels = picture.rgba.get();
         bool seen = false;
         for (long long i = 3; i < 4LL * w * h && !seen; i += 4) seen = pixels[i] != 0;
         if (!seen)
             const_cast<Texture&>(texture).fullyTransparent = true;
         else
             made->id = bk_js_texture(w, h, pixels);
-        stbi_image_free(pixels);
-    } else {
-        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), stbi_failure_reason());
     }
     const int id = made->id;
     const_cast<Texture&>(texture).gpu = std::move(made);
