@@ -124,6 +124,9 @@ std::string traceProblem(const std::string& tracePath, const std::string& data) 
 // before it empties it. Opened without blocking and without emptying; only a regular file will
 // do (a FIFO would wait for a reader, a device is no trace).
 std::string holdTrace(const std::string& tracePath) {
+    // The standard output is open already and is the caller's to point anywhere: the browser's
+    // page reads the trace there, and a shell may pipe it on.
+    if (tracePath == "/dev/stdout") return {};
     std::error_code ec;
     const fs::file_status status = fs::status(tracePath, ec);
     if (fs::exists(status) && !fs::is_regular_file(status))

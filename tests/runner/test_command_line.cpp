@@ -93,4 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"SecondsInfinite", "--seconds inf", 2, "from 0 to 86400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The one device a trace may go to: the standard output (the browser's page reads it there).
+TEST(TraceToStandardOutput, WritesTheTraceLinesThereAndSucceeds) {
+    test::DataFolder data;
+    const std::string out = data.path() + "/out.txt";
+    // Through a pipe, as the page and a shell give it: the standard output is then no file.
+    const std::string command =
+        "(timeout -s KILL 20 " + std::string(BK_BINARY) + " --headless --seconds 1 --data " +
+        data.path() + "/data --trace /dev/stdout 2>/dev/null; echo \"status $?\") | cat > " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    const std::string said{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(said.find("status 0"), std::string::npos) << said;
+    EXPECT_NE(said.find("{\"t\":"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"ev\":\"quit\""), std::string::npos) << said;
+}
+
 }  // namespace
