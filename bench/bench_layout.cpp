@@ -152,7 +152,7 @@ BENCHMARK(BM_TimelineJump)->Unit(benchmark::kMicrosecond);
 void BM_BindTimelineTracks(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     auto root = engine::Node::create();
-    auto spec = std::make_shared<engine::layout_detail::TimelineSpec>();
+    auto timelineData = std::make_shared<engine::layout_detail::TimelineSpec>();
     for (int i = 0; i < count; ++i) {
         const std::string name = "node" + std::to_string(i);
         root->addChild(engine::Node::create(), 0, name);
@@ -160,11 +160,11 @@ void BM_BindTimelineTracks(benchmark::State& state) {
         track.index = static_cast<std::size_t>(i);
         track.node = name;
         track.keys = {{0, 0.f, 0.f}, {10, 5.f, 5.f}};
-        spec->tracks.push_back(std::move(track));
+        timelineData->tracks.push_back(std::move(track));
     }
-    spec->animations.push_back({"ani", 0, 10});
-    spec->lastFrame = 10;
-    engine::Timeline timeline("bound.csb", spec);
+    timelineData->animations.push_back({"ani", 0, 10});
+    timelineData->lastFrame = 10;
+    engine::Timeline timeline("bound.csb", timelineData);
     timeline.gotoFrameAndPause(10);
     for (auto _ : state) timeline.startWithTarget(root.get());
     if (root->getChildren().back()->getPosition() != engine::Vec2(5.f, 5.f))
