@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Modules.h"
 #include "base/FamilySettings.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
@@ -32,13 +34,12 @@
 #include "promotion/PromotionConfig.h"
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
-#include "engine/desktop/DesktopApp.h"
-#include "engine/desktop/OffscreenCapture.h"
+#include "engine/desktop/DesktopModule.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "engine/web/WebApp.h"
 #else
-#include "engine/curl/CurlClients.h"
+#include "engine/curl/CurlModule.h"
 #include "engine/sqlite/SqliteStore.h"
 #endif
 
@@ -147,7 +148,14 @@ std::string holdTrace(const std::string& tracePath) {
 }
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
-int runWindow(const CommandLine& cl) {
+// Whether a display is named at all: without one the desktop module is not even loaded.
+bool displayNamed() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+int runWindow(const desktop::ModuleTable& module, const CommandLine& cl) {
     AppDelegate app;
     desktop::DesktopOptions options;
     options.recordPath = cl.record;
@@ -155,7 +163,7 @@ int runWindow(const CommandLine& cl) {
     options.stretch = cl.stretch;
     options.onBackground = [&app] { app.applicationDidEnterBackground(); };
     options.onForeground = [&app] { app.applicationWillEnterForeground(); };
-    return finish(desktop::run(options, [&app] { app.applicationDidFinishLaunching(); }));
+    return finish(module.run(options, [&app] { app.applicationDidFinishLaunching(); }));
 }
 #endif
 
@@ -172,7 +180,9 @@ int runPage() {
 
 bool windowPossible() {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
-    return desktop::displayAvailable();
+    if (!displayNamed()) return false;
+    const desktop::ModuleTable* module = modules::desktop();
+    return module && module->displayAvailable();
 #elif defined(__EMSCRIPTEN__)
     return web::inBrowser();
 #else
@@ -183,8 +193,9 @@ bool windowPossible() {
 int runHeadless(const CommandLine& cl) {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
     // Captures draw the stage off-screen with the window's drawing code: no display needed.
+    // Its module (and SDL) is loaded at the first picture taken.
     platform().screenCapture =
-        std::make_unique<desktop::OffscreenCapture>(desktop::DesktopOptions{}.fontPath);
+        std::make_unique<modules::LazyOffscreenCapture>(desktop::DesktopOptions{}.fontPath);
 #endif
     AppDelegate app;
     app.applicationDidFinishLaunching();
@@ -268,9 +279,10 @@ int main(int argc, char** argv) {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
         // The message box does not wrap its text, so the lines are short.
         if (wantsWindow && windowPossible())
-            desktop::showMessage("brightkeep is already running",
-                                 "brightkeep is already running.\n\nIt keeps its settings in\n" +
-                                     data + "\n\nClose the other window first.");
+            modules::desktop()->showMessage(
+                "brightkeep is already running",
+                "brightkeep is already running.\n\nIt keeps its settings in\n" + data +
+                    "\n\nClose the other window first.");
 #endif
         return kExitFolderInUse;  // before the trace is opened: it may be the other copy's
     }
@@ -296,7 +308,12 @@ int main(int argc, char** argv) {
     if (wantsWindow && windowPossible()) web::installPorts(platform());
 #else
     platform().store = SqliteStore::open(data + "/settings.sqlite3");
-    installCurlNetwork(platform());
+    // Without a feed host nothing is fetched, so the offline stand-ins do and libcurl stays out.
+    if (!cl.feedHost.empty()) {
+        const CurlModuleTable* curl = modules::curl();
+        if (!curl) return finish(1);
+        curl->install(platform());
+    }
 #endif
     if (!cl.feedHost.empty()) PromotionConfig::setFeedHost(cl.feedHost);
     if (!cl.privacyUrl.empty()) PromotionConfig::setPrivacyUrl(cl.privacyUrl);
@@ -308,9 +325,13 @@ int main(int argc, char** argv) {
     fs.askBeforeLeaving = cl.askBeforeLeaving.value_or(family);
     fs.guidance = cl.guidance.value_or(family);
 
+#ifdef BRIGHTKEEP_HAVE_DESKTOP
+    // A display is there but the window's module could not be loaded (said already).
+    if (wantsWindow && displayNamed() && !modules::desktop()) return finish(1);
+#endif
     if (wantsWindow && windowPossible()) {
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
-        return runWindow(cl);
+        return runWindow(*modules::desktop(), cl);
 #elif defined(__EMSCRIPTEN__)
         return runPage();
 #endif
