@@ -39,6 +39,23 @@ LevelSpec GamePlaySceneCleaning2::buildSpec() {
     L.decoration.categoryCount = 3;
     L.decoration.decorationNodes = {"rack", "fridgeSmall", "cabnetsDown1"};
 
+    addThings(L);
+    L.sayTasks({{family(Bottles), "bottles"},
+                {tool(FridgeSponge), "fridge"},
+                {tool(PaintBrush), "crack"},
+                {press(Saw), "saw"},
+                {family(Nuts), "nuts"},
+                {family(Hammer), "hammer"},
+                {tool(SoapBottle), "soap"},
+                {tool(PlateSponge), "scrub"},
+                {press(Tap), "rinse"},
+                {tool(Glue), "glue"}});
+    addStory(L);
+    return L;
+}
+
+// What the player handles after the shared start, and the order in which a touch reaches it.
+void GamePlaySceneCleaning2::addThings(LevelSpec& L) {
     // --- tools: node, what it rubs over, held frame, hint, home (= guard), attention; rub data
     ToolSpec fridgeSponge = rubTool("sponge_0", "dummyFridge", 1780, {655, 299}, {436.92f, 126},
                                     "spongeBlnk", "bubblesFridge", kRubSound);
@@ -100,20 +117,10 @@ LevelSpec GamePlaySceneCleaning2::buildSpec() {
                     tool(PlateSponge),   press(Tap),      tool(Glue)};
     L.movedOrder = withoutPresses(L.beganOrder);
     L.endedOrder = familiesFirst(L.movedOrder);
+}
 
-    // --- what the girl says as each stage begins
-    L.sayTasks({{family(Bottles), "bottles"},
-                {tool(FridgeSponge), "fridge"},
-                {tool(PaintBrush), "crack"},
-                {press(Saw), "saw"},
-                {family(Nuts), "nuts"},
-                {family(Hammer), "hammer"},
-                {tool(SoapBottle), "soap"},
-                {tool(PlateSponge), "scrub"},
-                {press(Tap), "rinse"},
-                {tool(Glue), "glue"}});
-
-    // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)
+// The story from stage 6 on, in the order it is played (stages 1 to 5 are every room's).
+void GamePlaySceneCleaning2::addStory(LevelSpec& L) {
     // Stage 6: bottles into the basket.
     L.families[Bottles].finale = [](LevelScript& s) {
         s.cheer().wait(0.7).play("basketGo2", 1).play("spongeCome", 1);
@@ -183,5 +190,4 @@ LevelSpec GamePlaySceneCleaning2::buildSpec() {
     };
     // The end: the finished kitchen, then the level-complete dialog.
     L.ending = [](LevelScript& s) { s.frame(5130).wait(2).endLevel(); };
-    return L;
 }

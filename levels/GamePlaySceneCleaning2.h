@@ -18,4 +18,9 @@ class GamePlaySceneCleaning2 : public LevelScene<GamePlaySceneCleaning2> {
 
   protected:
     void lookUpLevelNodes() override;
+
+  private:
+    // The parts of buildSpec after the shared start.
+    static void addThings(LevelSpec& L);
+    static void addStory(LevelSpec& L);
 };

@@ -16,22 +16,34 @@ void GamePlaySceneCleaning3::lookUpLevelNodes() {
 }
 
 LevelSpec GamePlaySceneCleaning3::buildSpec() {
-    // --- the stages every room begins with: hints and homes of the basket and the rub tools
-    LevelSpec L = beginRoom({
-        .number = 3,
-        .className = kClassName,
-        .startSound = "sounds/level3/speaking/start.mp3",
-        .greeting = roomLine(3, "hello"),
-        .basketHint = {516, 144},
-        .rubHints = {{{632, 214}, {522, 181}, {537, 452}, {440, 413}}},
-        .rubHomes = {{{505, 140}, {496, 138}, {516, 98}, {502, 109}}},
-        .afterTable =
-            [](LevelScript& s) { s.loop("itemPAni1").offerItem(Things).storeStarts(Things); },
-    });
+    RoomStart room;
+    room.number = 3;
+    room.className = kClassName;
+    room.startSound = "sounds/level3/speaking/start.mp3";
+    room.greeting = roomLine(3, "hello");
+    room.basketHint = {516, 144};
+    room.rubHints = {{{632, 214}, {522, 181}, {537, 452}, {440, 413}}};
+    room.rubHomes = {{{505, 140}, {496, 138}, {516, 98}, {502, 109}}};
+    room.afterTable = [](LevelScript& s) {
+        s.loop("itemPAni1").offerItem(Things).storeStarts(Things);
+    };
+    LevelSpec L = beginRoom(room);
     L.stoppedParticles.push_back("showerParticle");
     L.decoration.categoryCount = 3;
     L.decoration.decorationNodes = {"deco1", "itemP3", "deco3"};
 
+    addThings(L);
+    L.sayTasks({{family(Things), "things"},
+                {tool(Shower), "shower"},
+                {press(Needle), "sew"},
+                {family(MirrorPieces), "mirror"},
+                {family(VasePieces), "vase"}});
+    addStory(L);
+    return L;
+}
+
+// What the player handles after the shared start, and the order in which a touch reaches it.
+void GamePlaySceneCleaning3::addThings(LevelSpec& L) {
     // --- the shower rubs the glass: it must touch "dumyShower", the dirt on the glass fades
     ToolSpec shower = rubTool("shower", "dumyShower", 1730, {539, 290}, {337.56f, 174.33f},
                               "showerAni", "showerParticle", "sounds/tool/spray.mp3");
@@ -61,16 +73,10 @@ LevelSpec GamePlaySceneCleaning3::buildSpec() {
                     family(MirrorPieces), family(VasePieces)};
     L.movedOrder = withoutPresses(L.beganOrder);
     L.endedOrder = L.movedOrder;
+}
 
-    // --- what the girl says as each stage begins
-    L.sayTasks({{family(Things), "things"},
-                {tool(Shower), "shower"},
-                {press(Needle), "sew"},
-                {family(MirrorPieces), "mirror"},
-                {family(VasePieces), "vase"}});
-
-    // --- the story from the things on, in the order it is played (stages 1 to 5 are every
-    // room's)
+// The story from the things on, in the order it is played (stages 1 to 5 are every room's).
+void GamePlaySceneCleaning3::addStory(LevelSpec& L) {
     // Stage 6: the things back onto their spots; the shower room comes.
     L.families[Things].finale = [](LevelScript& s) {
         s.cheer().wait(0.7).play("showerCome", 1).loop("showerAni").offerTool(Shower);
@@ -97,5 +103,4 @@ LevelSpec GamePlaySceneCleaning3::buildSpec() {
     };
     // The end: the finished room, then the level-complete dialog.
     L.ending = [](LevelScript& s) { s.frame(3910).wait(2).endLevel(); };
-    return L;
 }

@@ -23,6 +23,10 @@ class GamePlaySceneCleaning3 : public LevelScene<GamePlaySceneCleaning3> {
     void lookUpLevelNodes() override;
 
   private:
+    // The parts of buildSpec after the shared start.
+    static void addThings(LevelSpec& L);
+    static void addStory(LevelSpec& L);
+
     std::shared_ptr<engine::Timeline> curtainsTimeline_;
     // The girl's file runs twice on her; the idle loop plays on the first.
     std::shared_ptr<engine::Timeline> secondGirlTimeline_;

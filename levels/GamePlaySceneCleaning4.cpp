@@ -55,6 +55,22 @@ LevelSpec GamePlaySceneCleaning4::buildSpec() {
     L.decoration.park = {96, 287};
     L.decoration.decorationNodes = {"deco1", "deco2", "deco3", "deco444"};
 
+    addThings(L);
+    L.sayTasks({{tool(CutterFirst), "trim"},
+                {tool(CutterSecond), "trim-again"},
+                {press(Digger), "dig"},
+                {family(Seeds), "seeds"},
+                {family(Watering), "water-seeds"},
+                {press(Net), "net"},
+                {tool(Sponge), "sponge"},
+                {press(Pipe), "pipe"},
+                {tool(Pot), "fish"}});
+    addStory(L);
+    return L;
+}
+
+// What the player handles after the shared start, and the order in which a touch reaches it.
+void GamePlaySceneCleaning4::addThings(LevelSpec& L) {
     // --- tools: node, target, held frame, hint, home (= guard), attention; then rub data
     L.tools.insert(
         L.tools.end(),
@@ -99,20 +115,11 @@ LevelSpec GamePlaySceneCleaning4::buildSpec() {
                     press(Net),          family(Seeds),     family(Watering),   tool(Sponge),
                     press(Pipe),         tool(Pot)};
     L.movedOrder = withoutPresses(L.beganOrder);
-
-    // --- what the girl says as each stage begins
-    L.sayTasks({{tool(CutterFirst), "trim"},
-                {tool(CutterSecond), "trim-again"},
-                {press(Digger), "dig"},
-                {family(Seeds), "seeds"},
-                {family(Watering), "water-seeds"},
-                {press(Net), "net"},
-                {tool(Sponge), "sponge"},
-                {press(Pipe), "pipe"},
-                {tool(Pot), "fish"}});
     L.endedOrder = familiesFirst(L.movedOrder);
+}
 
-    // --- the story from stage 6 on, in the order it is played (stages 1 to 5 are every room's)
+// The story from stage 6 on, in the order it is played (stages 1 to 5 are every room's).
+void GamePlaySceneCleaning4::addStory(LevelSpec& L) {
     // Stages 6 and 7: the hedge, cut twice.
     L.tools[CutterFirst].success = [](LevelScript& s) {
         s.work("cutterMove1", kCutterSound, 4).cheer().wait(1);
@@ -179,5 +186,4 @@ LevelSpec GamePlaySceneCleaning4::buildSpec() {
         s.frame(4780).wait(1.3).restartParticle("endParticle").sound("sounds/when-finalized.mp3");
         s.wait(2.3).endLevel();
     };
-    return L;
 }

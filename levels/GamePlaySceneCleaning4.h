@@ -24,6 +24,9 @@ class GamePlaySceneCleaning4 : public LevelScene<GamePlaySceneCleaning4> {
     void lookUpLevelNodes() override;
 
   private:
+    // The parts of buildSpec after the shared start.
+    static void addThings(LevelSpec& L);
+    static void addStory(LevelSpec& L);
     // Gives fish their swimming loop afresh: the aquarium's two, and the pot's at creation.
     void startFish(bool inPotToo);
 
