@@ -51,7 +51,8 @@ function serve(root, port, onReady) {
         'Cache-Control': 'no-cache',
       });
       if (req.method === 'HEAD') return res.end();
-      fs.createReadStream(file).pipe(res);
+      // Large reads: the asset pack arrives in a few writes rather than in 64 kB pieces.
+      fs.createReadStream(file, { highWaterMark: 1 << 20 }).pipe(res);
     });
   });
   server.listen(port, '127.0.0.1', () => onReady(server, server.address().port));

@@ -124,7 +124,7 @@ async function memoryAfterAutoplay(base) {
     };
     walk(WEB);
     console.log(`wasm: ${kb(sizes['brightkeep.wasm'])} (goal <= 1536 kB)`);
-    console.log(`assets package: ${kb(sizes['brightkeep.data'])}, script: ${kb(sizes['brightkeep.js'])}`);
+    console.log(`asset pack: ${kb(sizes['brightkeep.pack'])}, script: ${kb(sizes['brightkeep.js'])}`);
     console.log(`everything served: ${kb(total)} (goal <= 8192 kB)`);
     const loads = [];
     for (let i = 0; i < 3; ++i) loads.push(await firstFrame(url));

@@ -102,8 +102,15 @@ var Module = window.Module = window.Module || {};
 
   // ---- sound
   const AudioCtx = window.AudioContext || window.webkitAudioContext;
-  const audio = AudioCtx ? new AudioCtx() : null;
-  let unlocked = audio ? audio.state === 'running' : false;
+  // Opened after the first frame or at the first gesture: making one can take a large part
+  // of a second, and nothing is heard before the first frame anyway.
+  let audio = null, unlocked = false;
+  function openAudio() {
+    if (audio || !AudioCtx) return;
+    audio = new AudioCtx();
+    unlocked = audio.state === 'running';
+    if (unlocked) startWantedMusic();
+  }
   const decoded = new Map();  // path -> Promise<AudioBuffer>
   let musicGain = null, musicSource = null, musicWanted = null, musicVolume = 1;
   const effects = new Map();  // id -> source
@@ -119,7 +126,17 @@ var Module = window.Module = window.Module || {};
     const layer = (g) => { const n = audio.createGain(); n.gain.value = g; n.connect(limiter); return n; };
     mixing = { limiter, music: layer(0.6), effects: layer(0.5), voices: layer(1),
                gains: { music: 0.6, effects: 0.5, voices: 1, underVoice: 0.5 } };
+    if (mixWanted) applyMix(mixing, mixWanted);
     return mixing;
+  }
+  let mixWanted = null;
+  function applyMix(m, w) {
+    m.gains = { music: w.music, effects: w.effects, voices: w.voices, underVoice: w.underVoice };
+    m.music.gain.value = w.music;
+    m.voices.gain.value = w.voices;
+    m.limiter.threshold.value = 20 * Math.log10(w.ceiling);
+    m.limiter.release.value = w.release;
+    m.effects.gain.value = w.effects * (voicesPlaying > 0 ? w.underVoice : 1);
   }
   function duck() {
     const m = bus();
@@ -158,6 +175,7 @@ var Module = window.Module = window.Module || {};
   }
 
   function unlock() {
+    openAudio();
     if (!audio || unlocked) return;
     audio.resume().then(() => { unlocked = true; startWantedMusic(); }).catch(() => {});
   }
@@ -167,7 +185,7 @@ var Module = window.Module = window.Module || {};
   Module.bk = {
     start() {
       fitCanvas();
-      setUpGl();
+      if (!gl) setUpGl();
       status.remove();
       requestAnimationFrame(frame);
     },
@@ -234,11 +252,18 @@ var Module = window.Module = window.Module || {};
         ++n;
       }
       flush();
-      if (!firstFrameSeen) { firstFrameSeen = true; window.bkFirstFrame = performance.now(); }
+      if (!firstFrameSeen) {
+        firstFrameSeen = true;
+        window.bkFirstFrame = performance.now();
+        setTimeout(openAudio, 0);
+      }
       window.bkFrames = (window.bkFrames || 0) + 1;
       window.bkQuads = count;
     },
     storeAll() {
+      const early = storedAtStart;
+      storedAtStart = null;
+      if (early) return early;
       const all = {};
       try {
         for (let i = 0; i < localStorage.length; ++i) {
@@ -260,14 +285,8 @@ var Module = window.Module = window.Module || {};
       if (musicGain) musicGain.gain.value = v;
     },
     mix(music, effectsGain, voices, underVoice, ceiling, release) {
-      const m = bus();
-      if (!m) return;
-      m.gains = { music, effects: effectsGain, voices, underVoice };
-      m.music.gain.value = music;
-      m.voices.gain.value = voices;
-      m.limiter.threshold.value = 20 * Math.log10(ceiling);
-      m.limiter.release.value = release;
-      duck();
+      mixWanted = { music, effects: effectsGain, voices, underVoice, ceiling, release };
+      if (mixing) applyMix(mixing, mixWanted);
     },
     effect(id, path, loop, pitch, pan, gain, voice) {
       // Effects asked for before sound is allowed are dropped, as while a device opens.
@@ -437,6 +456,14 @@ var Module = window.Module = window.Module || {};
   if ('serviceWorker' in navigator && params.get('offline') !== '0') {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
+
+  // What the game needs first, made while the pack and the program are still arriving: the
+  // drawing context with its shaders, and the settings (the first read of the page's storage
+  // opens its database).
+  fitCanvas();
+  setUpGl();
+  let storedAtStart = null;
+  storedAtStart = Module.bk.storeAll();  // handed over once, at the game's start
 
   Module.arguments = args;
   Module.print = print;
