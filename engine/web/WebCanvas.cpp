@@ -14,11 +14,19 @@
 EM_JS(int, bk_js_texture, (int width, int height, const unsigned char* rgba), {
     return Module.bk.texture(width, height, HEAPU8.subarray(rgba, rgba + width * height * 4));
 });
+EM_JS(int, bk_js_atlas_page, (int side), { return Module.bk.atlasPage(side); });
+EM_JS(void, bk_js_atlas_put, (int id, int x, int y, int width, int height,
+                              const unsigned char* rgba), {
+    Module.bk.atlasPut(id, x, y, width, height,
+                       HEAPU8.subarray(rgba, rgba + width * height * 4));
+});
 EM_JS(int, bk_js_label, (const char* text, float* size), {
     return Module.bk.label(UTF8ToString(text), size >> 2);
 });
-EM_JS(void, bk_js_draw, (const float* quads, int count, float x, float y, float w, float h), {
-    Module.bk.draw(HEAPF32.subarray(quads >> 2, (quads >> 2) + count * 21), count, x, y, w, h);
+EM_JS(void, bk_js_draw, (const float* vertices, int quads, const int* runs, int runCount,
+                        float x, float y, float w, float h), {
+    Module.bk.draw(HEAPF32.subarray(vertices >> 2, (vertices >> 2) + quads * 48), quads,
+                   HEAP32.subarray(runs >> 2, (runs >> 2) + runCount * 2), runCount, x, y, w, h);
 });
 // clang-format on
 
@@ -28,12 +36,30 @@ namespace {
 
 constexpr Color3B kMissingFill{200, 60, 160};
 
-struct Upload {
-    int id = 0;  // 0: nothing to draw
-    int generation = 0;
-};
+// The picture with each edge pixel repeated once around it: filtering at its edges reads its
+// own colours, never a neighbour's in the shared texture.
+std::vector<unsigned char> withGutter(const unsigned char* rgba, int w, int h) {
+    const int gw = w + 2 * WebCanvas::kGutter, gh = h + 2 * WebCanvas::kGutter;
+    std::vector<unsigned char> out(static_cast<std::size_t>(gw) * gh * 4);
+    for (int y = 0; y < gh; ++y) {
+        const int sy = std::clamp(y - WebCanvas::kGutter, 0, h - 1);
+        for (int x = 0; x < gw; ++x) {
+            const int sx = std::clamp(x - WebCanvas::kGutter, 0, w - 1);
+            std::copy_n(rgba + (static_cast<std::size_t>(sy) * w + sx) * 4, 4,
+                        out.data() + (static_cast<std::size_t>(y) * gw + x) * 4);
+        }
+    }
+    return out;
+}
 
 }  // namespace
+
+struct WebCanvas::Upload {
+    int id = 0;  // 0: nothing to draw
+    int generation = 0;
+    // Where the picture sits in its texture, in texture coordinates.
+    Rect area{0.f, 0.f, 1.f, 1.f};
+};
 
 PageViewport PageViewport::fit(Size design, float outputWidth, float outputHeight) {
     PageViewport v;
@@ -67,13 +93,17 @@ void WebCanvas::beginFrame(const PageViewport& viewport) {
     const float sy = viewport.design.height > 0.f ? viewport.height / viewport.design.height : 1.f;
     // Design space (origin bottom left) to device pixels (origin top left).
     view_ = {sx, 0.f, 0.f, -sy, viewport.x, viewport.y + viewport.height};
-    quads_.clear();
+    vertices_.clear();
+    runs_.clear();
 }
 
-int WebCanvas::textureId(const Texture& texture) {
+int WebCanvas::textureId(const Texture& texture, Rect& area) {
+    area = {0.f, 0.f, 1.f, 1.f};
     if (texture.path.empty() || texture.size.width <= 0.f) return 0;
-    if (auto* up = static_cast<Upload*>(texture.gpu.get()); up && up->generation == generation_)
+    if (auto* up = static_cast<Upload*>(texture.gpu.get()); up && up->generation == generation_) {
+        area = up->area;
         return up->id;
+    }
     auto made = std::make_shared<Upload>();
     made->generation = generation_;
     // The same reader and bounds as every backend: a picture is decoded only as what it was
@@ -93,11 +123,35 @@ int WebCanvas::textureId(const Texture& texture) {
         if (!seen)
             const_cast<Texture&>(texture).fullyTransparent = true;
         else
-            made->id = bk_js_texture(w, h, pixels);
+            upload(*made, pixels, w, h);
     }
     const int id = made->id;
+    area = made->area;
     const_cast<Texture&>(texture).gpu = std::move(made);
     return id;
+}
+
+void WebCanvas::upload(Upload& up, const unsigned char* pixels, int w, int h) {
+    if (shelvesGeneration_ != generation_) {
+        shelves_.clear();
+        pages_.clear();
+        shelvesGeneration_ = generation_;
+    }
+    const auto spot = w <= kLargestShared && h <= kLargestShared
+                          ? shelves_.place(w + 2 * kGutter, h + 2 * kGutter)
+                          : std::nullopt;
+    if (!spot) {
+        up.id = bk_js_texture(w, h, pixels);
+        return;
+    }
+    while (static_cast<int>(pages_.size()) <= spot->page)
+        pages_.push_back(bk_js_atlas_page(shelves_.side()));
+    up.id = pages_[spot->page];
+    if (up.id == 0) return;
+    const std::vector<unsigned char> padded = withGutter(pixels, w, h);
+    bk_js_atlas_put(up.id, spot->x, spot->y, w + 2 * kGutter, h + 2 * kGutter, padded.data());
+    const float side = static_cast<float>(shelves_.side());
+    up.area = {(spot->x + kGutter) / side, (spot->y + kGutter) / side, w / side, h / side};
 }
 
 int WebCanvas::labelId(const std::string& text, float& width, float& height) {
@@ -122,22 +176,31 @@ void WebCanvas::quad(int texture, const AffineTransform& m, const Rect& r, const
     // v runs down the picture while y runs up the node.
     const float us[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
     const float vs[4] = {uv.maxY(), uv.maxY(), uv.minY(), uv.minY()};
-    quads_.insert(quads_.end(), {static_cast<float>(texture), color.r / 255.f, color.g / 255.f,
-                                 color.b / 255.f, std::min(opacity, 1.f)});
-    for (int i = 0; i < 4; ++i)
-        quads_.insert(quads_.end(), {corners[i].x, corners[i].y, us[i], vs[i]});
+    const float red = color.r / 255.f, green = color.g / 255.f, blue = color.b / 255.f;
+    const float alpha = std::min(opacity, 1.f);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.insert(vertices_.end(),
+                         {corners[i].x, corners[i].y, us[i], vs[i], red, green, blue, alpha});
+    if (!runs_.empty() && runs_[runs_.size() - 2] == texture)
+        ++runs_.back();
+    else
+        runs_.insert(runs_.end(), {texture, 1});
 }
 
 void WebCanvas::drawImage(const Texture* texture, const std::string& name,
                           const AffineTransform& world, const Rect& local, const Rect& uv,
                           Color3B color, float opacity) {
-    const int id = texture ? textureId(*texture) : 0;
+    Rect area;
+    const int id = texture ? textureId(*texture, area) : 0;
     if (texture && texture->fullyTransparent) return;
     if (id == 0) {
         drawMissing(name, world, local, opacity);
         return;
     }
-    quad(id, view_ * world, local, uv, color, opacity);
+    const Rect shared{area.origin.x + uv.origin.x * area.size.width,
+                      area.origin.y + uv.origin.y * area.size.height,
+                      uv.size.width * area.size.width, uv.size.height * area.size.height};
+    quad(id, view_ * world, local, shared, color, opacity);
 }
 
 void WebCanvas::drawRect(const AffineTransform& world, const Rect& local, Color3B color,
@@ -176,8 +239,9 @@ void WebCanvas::fillScreen(Color3B color, float opacity) {
 }
 
 void WebCanvas::present() {
-    bk_js_draw(quads_.data(), static_cast<int>(quadsThisFrame()), viewport_.x, viewport_.y,
-               viewport_.width, viewport_.height);
+    bk_js_draw(vertices_.data(), static_cast<int>(quadsThisFrame()), runs_.data(),
+               static_cast<int>(runs_.size() / 2), viewport_.x, viewport_.y, viewport_.width,
+               viewport_.height);
 }
 
 }  // namespace engine::web

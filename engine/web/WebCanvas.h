@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Canvas.h"
+#include "engine/web/Shelves.h"
 
 namespace engine::web {
 
@@ -22,8 +23,10 @@ struct PageViewport {
 
 class WebCanvas final : public Canvas {
   public:
-    // Floats per quad: texture id, r, g, b, a, then four corners of x, y, u, v.
-    static constexpr std::size_t kQuadFloats = 21;
+    // A quad is two triangles of vertices of x, y, u, v, r, g, b, a: the page uploads the
+    // frame's vertices as they are, in one buffer, and draws one run of quads per picture.
+    static constexpr std::size_t kVertexFloats = 8;
+    static constexpr std::size_t kQuadFloats = 6 * kVertexFloats;
 
     void beginFrame(const PageViewport& viewport);
     void drawImage(const Texture* texture, const std::string& name, const AffineTransform& world,
@@ -34,12 +37,23 @@ class WebCanvas final : public Canvas {
     // Hands the frame to the page's script.
     void present();
 
-    std::size_t quadsThisFrame() const { return quads_.size() / kQuadFloats; }
+    std::size_t quadsThisFrame() const { return vertices_.size() / kQuadFloats; }
+    // Pairs of (picture id, quads in a row with it) this frame.
+    const std::vector<int>& runsThisFrame() const { return runs_; }
     // The page lost its drawing context and got a new one: every upload is made again.
     void forgetUploads() { ++generation_; }
 
+    // Pictures up to this side share large textures, so a frame binds few and draws in few
+    // calls; each keeps a border of its own edge pixels.
+    static constexpr int kSharedSide = 2048;
+    static constexpr int kLargestShared = 1024;
+    static constexpr int kGutter = 1;
+
   private:
-    int textureId(const Texture& texture);
+    struct Upload;
+    // The picture's texture id and where it sits in it (texture coordinates).
+    int textureId(const Texture& texture, Rect& area);
+    void upload(Upload& up, const unsigned char* pixels, int w, int h);
     int labelId(const std::string& text, float& width, float& height);
     void quad(int texture, const AffineTransform& toScreen, const Rect& local, const Rect& uv,
               Color3B color, float opacity);
@@ -48,7 +62,8 @@ class WebCanvas final : public Canvas {
 
     PageViewport viewport_;
     AffineTransform view_;
-    std::vector<float> quads_;
+    std::vector<float> vertices_;
+    std::vector<int> runs_;
     int generation_ = 0;
     struct Label {
         int id = 0;
@@ -56,6 +71,9 @@ class WebCanvas final : public Canvas {
         int generation = -1;
     };
     std::unordered_map<std::string, Label> labels_;
+    Shelves shelves_{kSharedSide};
+    std::vector<int> pages_;  // the shared textures' ids
+    int shelvesGeneration_ = 0;
 };
 
 }  // namespace engine::web

@@ -44,9 +44,11 @@ async function frameTimes(base) {
       // The game: the time each animation frame spends in the game's own step and drawing.
       const gameTimes = [];
       const original = Module._bk_web_frame;
+      const gameGl = document.getElementById('game').getContext('webgl');
       Module._bk_web_frame = (t) => {
         const a = performance.now();
         original(t);
+        gameGl.finish();  // the drawing done, as the bare page waits for its own
         gameTimes.push(performance.now() - a);
       };
       const until = () => {

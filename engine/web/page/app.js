@@ -37,7 +37,7 @@ var Module = window.Module = window.Module || {};
   let gl = null, program = null, buffer = null, white = null;
   const textures = [null];  // id 0 is the plain white picture for boxes
   let attrs = {};
-  let vertices = new Float32Array(6 * 8 * 256);
+  let bufferFloats = 0;  // the vertex buffer's size
 
   function setUpGl() {
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, premultipliedAlpha: false,
@@ -59,6 +59,7 @@ var Module = window.Module = window.Module || {};
     attrs = { p: gl.getAttribLocation(program, 'p'), uv: gl.getAttribLocation(program, 'uv'),
               c: gl.getAttribLocation(program, 'c'), size: gl.getUniformLocation(program, 'size') };
     buffer = gl.createBuffer();
+    bufferFloats = 0;
     gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
     gl.enableVertexAttribArray(attrs.p);
     gl.enableVertexAttribArray(attrs.uv);
@@ -196,6 +197,16 @@ var Module = window.Module = window.Module || {};
       textures.push(makeTexture(w, h, rgba));
       return textures.length - 1;
     },
+    atlasPage(side) {
+      if (!gl) return 0;
+      textures.push(makeTexture(side, side, null));
+      return textures.length - 1;
+    },
+    atlasPut(id, x, y, w, h, rgba) {
+      if (!gl || !textures[id]) return;
+      gl.bindTexture(gl.TEXTURE_2D, textures[id]);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+    },
     label(text, sizeIndex) {
       if (!gl) return 0;
       const dpr = window.devicePixelRatio || 1;
@@ -215,43 +226,35 @@ var Module = window.Module = window.Module || {};
       textures.push(makeTexture(0, 0, null, c));
       return textures.length - 1;
     },
-    draw(quads, count, vx, vy, vw, vh) {
+    draw(vertices, count, runs, runCount, vx, vy, vw, vh) {
       if (!gl || gl.isContextLost()) return;
       gl.viewport(0, 0, canvas.width, canvas.height);
       gl.disable(gl.SCISSOR_TEST);
-      gl.clearColor(BORDER[0], BORDER[1], BORDER[2], 1);
-      gl.clear(gl.COLOR_BUFFER_BIT);
-      // The design area is black under the pictures, and nothing is drawn past it.
-      gl.enable(gl.SCISSOR_TEST);
-      gl.scissor(vx, canvas.height - vy - vh, vw, vh);
+      const bordered = vx > 0 || vy > 0 || vw < canvas.width || vh < canvas.height;
+      if (bordered) {
+        gl.clearColor(BORDER[0], BORDER[1], BORDER[2], 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        // The design area is black under the pictures, and nothing is drawn past it.
+        gl.enable(gl.SCISSOR_TEST);
+        gl.scissor(vx, canvas.height - vy - vh, vw, vh);
+      }
       gl.clearColor(0, 0, 0, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
       gl.uniform2f(attrs.size, canvas.width, canvas.height);
-      if (vertices.length < count * 48) vertices = new Float32Array(count * 48 * 2);
-      const order = [0, 1, 2, 0, 2, 3];
-      let n = 0, current = -1;
-      const flush = () => {
-        if (n === 0) return;
-        gl.bindTexture(gl.TEXTURE_2D, textures[current] || white);
-        gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, n * 48), gl.STREAM_DRAW);
-        gl.drawArrays(gl.TRIANGLES, 0, n * 6);
-        n = 0;
-      };
-      for (let q = 0; q < count; ++q) {
-        const o = q * 21;
-        const tex = quads[o];
-        if (tex !== current) { flush(); current = tex; }
-        let v = n * 48;
-        for (const k of order) {
-          const c = o + 5 + k * 4;
-          vertices[v++] = quads[c]; vertices[v++] = quads[c + 1];
-          vertices[v++] = quads[c + 2]; vertices[v++] = quads[c + 3];
-          vertices[v++] = quads[o + 1]; vertices[v++] = quads[o + 2];
-          vertices[v++] = quads[o + 3]; vertices[v++] = quads[o + 4];
-        }
-        ++n;
+      // One upload a frame into a buffer that only grows: a new store for every picture's
+      // run cost more than the drawing.
+      if (vertices.length > bufferFloats) {
+        bufferFloats = Math.max(vertices.length, bufferFloats * 2);
+        gl.bufferData(gl.ARRAY_BUFFER, bufferFloats * 4, gl.STREAM_DRAW);
       }
-      flush();
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, vertices);
+      let first = 0, bound = -1;
+      for (let r = 0; r < runCount; ++r) {
+        const tex = runs[2 * r], quads = runs[2 * r + 1];
+        if (tex !== bound) { gl.bindTexture(gl.TEXTURE_2D, textures[tex] || white); bound = tex; }
+        gl.drawArrays(gl.TRIANGLES, first * 6, quads * 6);
+        first += quads;
+      }
       if (!firstFrameSeen) {
         firstFrameSeen = true;
         window.bkFirstFrame = performance.now();
@@ -362,7 +365,7 @@ var Module = window.Module = window.Module || {};
   };
 
   function frame(t) {
-    fitCanvas();
+    // The canvas follows the page's size through its resize events, not a read a frame.
     Module._bk_web_frame(t);
     requestAnimationFrame(frame);
   }
