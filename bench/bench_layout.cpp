@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/director/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/LayoutDocument.h"
 #include "engine/layout/Timeline.h"
@@ -121,15 +122,33 @@ void BM_TimelineCachedLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_TimelineCachedLoad)->Unit(benchmark::kMicrosecond);
 
+// The layout's timeline run on it. Actions need the director's manager as their host: without
+// one the node drops the action, the timeline is never bound, and a step measures nothing (as
+// it did when this benchmark ran before any other that made the director).
+std::shared_ptr<engine::Timeline> runOn(engine::Node& root) {
+    engine::Director::instance();
+    auto timeline = engine::loadTimeline(LevelFile::name);
+    root.runAction(timeline);
+    return timeline;
+}
+
+// Whether a track moved a leaf: "item2" starts at (40, 0), where no frame of its track puts it
+// (its x is a multiple of 3 at every key, and its y leaves 0 after the first).
+bool moved(const engine::Node& root) {
+    const engine::Node* group = root.getChildByName("group0");
+    const engine::Node* leaf = group ? group->getChildByName("item2") : nullptr;
+    return leaf && leaf->getPosition() != engine::Vec2(40.f, 0.f);
+}
+
 // One frame of a playing timeline: every track's value at the new frame set on its node.
 void BM_TimelineStep(benchmark::State& state) {
     LevelFile file;
     auto root = engine::loadLayout(LevelFile::name);
-    auto timeline = engine::loadTimeline(LevelFile::name);
-    root->runAction(timeline);
+    auto timeline = runOn(*root);
     timeline->play("ani", true);
     for (auto _ : state) timeline->step(1.0 / 60.0);
     benchmark::DoNotOptimize(timeline->getCurrentFrame());
+    if (!moved(*root)) state.SkipWithError("the timeline was not bound to the layout");
 }
 BENCHMARK(BM_TimelineStep)->Unit(benchmark::kMicrosecond);
 
@@ -137,13 +156,13 @@ BENCHMARK(BM_TimelineStep)->Unit(benchmark::kMicrosecond);
 void BM_TimelineJump(benchmark::State& state) {
     LevelFile file;
     auto root = engine::loadLayout(LevelFile::name);
-    auto timeline = engine::loadTimeline(LevelFile::name);
-    root->runAction(timeline);
+    auto timeline = runOn(*root);
     int frame = 0;
     for (auto _ : state) {
         frame = (frame + 1237) % kFrames;
         timeline->gotoFrameAndPause(frame);
     }
+    if (!moved(*root)) state.SkipWithError("the timeline was not bound to the layout");
 }
 BENCHMARK(BM_TimelineJump)->Unit(benchmark::kMicrosecond);
 
