@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -59,11 +61,14 @@ T* layerOfType() {
     return nullptr;
 }
 
+// Asked every frame of a wait, over every child of a level: an exact type test of a final
+// class costs a few instructions a child where a failing dynamic_cast walks the hierarchy.
 template <class T>
 T* childOfType(Node* parent) {
+    static_assert(std::is_final_v<T>, "childOfType matches the exact type only");
     if (!parent) return nullptr;
     for (const auto& c : parent->getChildren())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
     return nullptr;
 }
 

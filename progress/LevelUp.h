@@ -13,7 +13,7 @@ class Menu;
 class Timeline;
 }  // namespace engine
 
-class LevelUp : public engine::Layer {
+class LevelUp final : public engine::Layer {
   public:
     static std::shared_ptr<LevelUp> createLevelUp(engine::Menu* menu, engine::Node* parent,
                                                   int level);

@@ -200,9 +200,13 @@ void Node::onExit() {
 }
 
 AffineTransform Node::nodeToParentTransform() const {
-    const double r = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-    const float cs = static_cast<float>(std::cos(r));
-    const float sn = static_cast<float>(std::sin(r));
+    // Most nodes never turn: cos and sin of +0 are 1 and +0 exactly, so they are not asked.
+    float cs = 1.f, sn = 0.f;
+    if (rotation_ != 0.f || std::signbit(rotation_)) {
+        const double r = static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+        cs = static_cast<float>(std::cos(r));
+        sn = static_cast<float>(std::sin(r));
+    }
     const Vec2 ap{anchor_.x * size_.width, anchor_.y * size_.height};
     AffineTransform t;
     t.a = cs * scaleX_;
