@@ -29,6 +29,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             c.help = true;
         else if (a == "--version")
             c.version = true;
+        else if (a == "--print-rooms")
+            c.printRooms = true;
         else if (a == "--verbose")
             c.verbose = true;
         else if (a == "--ad-placeholders")
@@ -101,6 +103,7 @@ const char* CommandLine::usage() {
            "  --verbose           show the game's debug lines on standard error\n"
            "  --seconds S         length of a headless run without a script (default 60, at most\n"
            "                      86400)\n"
+           "  --print-rooms       print every room's tables as JSON (the pack is built to them)\n"
            "  --version           print the version\n"
            "  --help              print this help\n";
 }

@@ -10,6 +10,7 @@ struct CommandLine {
     bool autoplay = false;
     bool help = false;
     bool version = false;
+    bool printRooms = false;      // every room's tables as JSON, for the pack's generator
     bool verbose = false;         // debug lines on standard error too
     bool adPlaceholders = false;  // window: draw stand-ins for the host's advertisements
     bool stretch = false;         // window: stretch the picture to the whole window

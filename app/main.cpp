@@ -31,6 +31,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/runner/ScriptRunner.h"
 #include "engine/store/FolderLock.h"
+#include "levels/RoomTables.h"
 #include "promotion/PromotionConfig.h"
 
 #ifdef BRIGHTKEEP_HAVE_DESKTOP
@@ -254,6 +255,10 @@ int main(int argc, char** argv) {
     }
     if (cl.version) {
         std::printf("brightkeep %s\n", BRIGHTKEEP_VERSION);
+        return 0;
+    }
+    if (cl.printRooms) {
+        std::fputs(roomTablesJson().c_str(), stdout);
         return 0;
     }
     if (cl.verbose) setLogThreshold(LogLevel::Debug);

@@ -11,24 +11,38 @@
 namespace {
 struct LevelEntry {
     const char* className;
-    std::shared_ptr<engine::Scene> (*createScene)();  // null: the room is not built yet
+    std::shared_ptr<engine::Scene> (*createScene)();
+    LevelSpec (*tables)();
 };
 
+template <class Level>
+constexpr LevelEntry entry() {
+    return {Level::kClassName, &Level::createScene, &Level::buildSpec};
+}
+
 const LevelEntry kLevels[] = {
-    {GamePlaySceneCleaning::kClassName, &GamePlaySceneCleaning::createScene},
-    {GamePlaySceneCleaning2::kClassName, &GamePlaySceneCleaning2::createScene},
-    {GamePlaySceneCleaning3::kClassName, &GamePlaySceneCleaning3::createScene},
-    {GamePlaySceneCleaning4::kClassName, &GamePlaySceneCleaning4::createScene},
+    entry<GamePlaySceneCleaning>(),
+    entry<GamePlaySceneCleaning2>(),
+    entry<GamePlaySceneCleaning3>(),
+    entry<GamePlaySceneCleaning4>(),
 };
 constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
 }  // namespace
 
+int levelCount() {
+    return kLevelCount;
+}
+
+bool isLastLevel(int level) {
+    return level == kLevelCount;
+}
+
 std::shared_ptr<engine::Scene> createLevelScene(int level) {
     if (level < 1 || level > kLevelCount) return nullptr;
-    const LevelEntry& entry = kLevels[level - 1];
-    if (entry.createScene) return entry.createScene();
-    // A room still to come: an empty scene under its class name, so the flow can be followed.
-    auto scene = engine::Scene::createWithPhysics();
-    scene->setName(entry.className);
-    return scene;
+    return kLevels[level - 1].createScene();
+}
+
+LevelSpec levelTables(int level) {
+    if (level < 1 || level > kLevelCount) return {};
+    return kLevels[level - 1].tables();
 }

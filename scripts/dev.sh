@@ -5,7 +5,8 @@
 #   scripts/dev.sh bench  the benchmarks
 #   scripts/dev.sh web    the browser build (build-web/), served on http://127.0.0.1:8000/
 #   scripts/dev.sh sounds regenerates assets/sounds/ (only this needs festival with its HTS voice, sox and lame)
-#   scripts/dev.sh pack   regenerates the pictures and layout files under assets/ (Debian's python3-cairo)
+#   scripts/dev.sh pack   regenerates the pictures and layout files under assets/ (Debian's python3-cairo),
+#                         building the game first: the rooms' tables are read from it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -95,8 +96,12 @@ case "${1:-}" in
     exec python3 tools/assets/make_sounds.py "${@:2}"
     ;;
   pack)
-    install_missing "${PACK_PACKAGES[@]}"
-    exec /usr/bin/python3 tools/assets/make_assets.py "${@:2}"
+    # The rooms' tables come from the game itself (brightkeep --print-rooms): build it first.
+    install_missing "${PACKAGES[@]}" "${PACK_PACKAGES[@]}"
+    [ -f "$BUILD_DIR/CMakeCache.txt" ] ||
+      cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIGHTKEEP_WERROR=ON >/dev/null
+    cmake --build "$BUILD_DIR" -j "$(nproc)" --target brightkeep >/dev/null
+    exec /usr/bin/python3 tools/assets/make_assets.py --game "$BUILD_DIR/brightkeep" "${@:2}"
     ;;
   *)
     echo "usage: scripts/dev.sh play|test|bench|sounds|pack" >&2

@@ -1,7 +1,8 @@
 // The bundled pack as the game will read it: every layout file loads and plays without a log
 // line, and holds what tools/assets/contract.json says the code looks up (the generator builds
 // to the same file), dialogs keep their buttons out of reach while closed, and every level's
-// things wait at home with the hand pointing into their targets.
+// things wait at home with the hand pointing into their targets, as the room's own tables
+// (the game's, the generator reads them printed) have them.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -25,6 +26,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
+#include "levels/Levels.h"
+#include "levels/RoomTables.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -38,6 +41,24 @@ const Rect kScreen{0.f, 0.f, 960.f, 640.f};
 const json& contract() {
     static const json c = json::parse(std::ifstream(BK_SOURCE_DIR "/tools/assets/contract.json"));
     return c;
+}
+
+// The contract with each room's section completed by the room's own tables.
+const json& rooms() {
+    static const json c = [] {
+        json merged = contract();
+        const json printed = json::parse(roomTablesJson());
+        for (auto it = printed.begin(); it != printed.end(); ++it) merged[it.key()].update(*it);
+        return merged;
+    }();
+    return c;
+}
+
+// "level1" ... for every room of the table of levels.
+std::vector<std::string> roomNames() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= levelCount(); ++n) names.push_back("level" + std::to_string(n));
+    return names;
 }
 
 Vec2 point(const json& p) {
@@ -223,7 +244,7 @@ class Level : public Pack, public ::testing::WithParamInterface<std::string> {
         return hint +
                Vec2{t.x * std::cos(r) + t.y * std::sin(r), -t.x * std::sin(r) + t.y * std::cos(r)};
     }
-    static const json& data() { return contract()[GetParam()]; }
+    static const json& data() { return rooms()[GetParam()]; }
 
     Opened level_;
 };
@@ -239,7 +260,8 @@ TEST_P(Level, ToolsWaitAtHomeWhenHeldAndTheHandPointsIntoTheirTarget) {
         // the holder offset the tables give.
         const Vec2 home = point(t["home"]);
         const Vec2 at = tool->getParent()->convertToWorldSpace(tool->getPosition());
-        const Vec2 offset = t.contains("holderAt") ? point(t["holderAt"]) : Vec2{};
+        const json holders = data().value("holders", json::object());
+        const Vec2 offset = holders.contains(t["node"]) ? point(holders[t["node"]]) : Vec2{};
         EXPECT_NEAR(at.x, home.x + offset.x, 0.01f);
         EXPECT_NEAR(at.y, home.y + offset.y, 0.01f);
         EXPECT_EQ(tool->getPosition(), home);
@@ -611,14 +633,14 @@ TEST_P(Pieces, PiecesBoundForDifferentPlacesDifferInColourAndOutline) {
     EXPECT_GT(pairs, 0) << "no pieces bound for different places";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::Values("level1", "level2", "level3", "level4"));
+INSTANTIATE_TEST_SUITE_P(Levels, Clear, ::testing::ValuesIn(roomNames()));
 
-INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::Values("level1", "level2", "level3", "level4"));
+INSTANTIATE_TEST_SUITE_P(Levels, Offer, ::testing::ValuesIn(roomNames()));
 
 INSTANTIATE_TEST_SUITE_P(Rooms, Pieces, ::testing::Values("level1", "level2", "level3"));
 
-INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Values("level1", "level2", "level3", "level4"));
-INSTANTIATE_TEST_SUITE_P(Levels, Reach, ::testing::Values("level1", "level2", "level3", "level4"));
+INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::ValuesIn(roomNames()));
+INSTANTIATE_TEST_SUITE_P(Levels, Reach, ::testing::ValuesIn(roomNames()));
 
 // Level 4 beyond the tables every level shares: one seed bag and one watering can serve three
 // holes, the pot's fish move into the aquarium, and the button column stands on the right.
@@ -629,7 +651,7 @@ class Level4 : public Pack {
         level_ = open("level4.csb");
     }
     Node* node(const std::string& name) { return one(level_.root.get(), name); }
-    static const json& data() { return contract()["level4"]; }
+    static const json& data() { return rooms()["level4"]; }
 
     Opened level_;
 };

@@ -19,24 +19,11 @@
 
 #include "base/Music.h"
 #include "engine/platform/AudioMix.h"
-#include "levels/GamePlaySceneCleaning.h"
-#include "levels/GamePlaySceneCleaning2.h"
-#include "levels/GamePlaySceneCleaning3.h"
-#include "levels/GamePlaySceneCleaning4.h"
+#include "levels/Levels.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Room {
-    int number;
-    LevelSpec (*tables)();
-};
-
-const Room kRooms[] = {{1, &GamePlaySceneCleaning::buildSpec},
-                       {2, &GamePlaySceneCleaning2::buildSpec},
-                       {3, &GamePlaySceneCleaning3::buildSpec},
-                       {4, &GamePlaySceneCleaning4::buildSpec}};
 
 // Each row of the room's tables, named for the failure message, with its line.
 std::vector<std::pair<std::string, std::string>> linesOf(const LevelSpec& L) {
@@ -75,11 +62,11 @@ TEST_F(TaskLines, EveryStageOfEveryRoomSaysItsOwnTaskInAShortHeardLine) {
     std::set<std::string> played;
     for (const auto& n : contract["sounds"]) played.insert(n.get<std::string>());
     std::set<std::string> seen;
-    for (const Room& room : kRooms) {
-        const LevelSpec tables = room.tables();
-        const std::string own = "sounds/level" + std::to_string(room.number) + "/speaking/";
+    for (int room = 1; room <= levelCount(); ++room) {
+        const LevelSpec tables = levelTables(room);
+        const std::string own = "sounds/level" + std::to_string(room) + "/speaking/";
         for (const auto& [row, line] : linesOf(tables)) {
-            SCOPED_TRACE("room " + std::to_string(room.number) + ", " + row + ": " + line);
+            SCOPED_TRACE("room " + std::to_string(room) + ", " + row + ": " + line);
             ASSERT_FALSE(line.empty()) << "no task line";
             EXPECT_EQ(line.rfind(own, 0), 0u) << "not one of the room's own lines";
             EXPECT_TRUE(played.count(line)) << "not in contract.json";

@@ -2,16 +2,22 @@
 """Generates the bundled placeholder pack under assets/: layout files, pictures and particle
 files, then checks the result against contract.json (what the game's code expects).
 
-    /usr/bin/python3 tools/assets/make_assets.py [--out DIR]     (or: scripts/dev.sh pack)
+    /usr/bin/python3 tools/assets/make_assets.py [--out DIR] [--game BINARY]     (or: scripts/dev.sh pack)
+
+Each room's tables (node names, held frames, hints, homes) are the game's own: they are read
+from the built game (`brightkeep --print-rooms`, by default build/brightkeep, or $BK_GAME),
+which scripts/dev.sh pack builds first; contract.json adds what only the pack needs of a room.
 
 Runs with Debian's Python 3 (/usr/bin/python3), which sees Debian's python3-cairo that draws
 the pictures, and needs ImageMagick's `convert`; scripts/dev.sh pack installs both. The sounds
 are made by make_sounds.py; this run leaves assets/sounds/ alone."""
 
 import argparse
+import importlib
 import json
 import os
 import re
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -24,22 +30,35 @@ except ImportError:
              "with Debian's python3-cairo. Run `scripts/dev.sh pack`, or install python3-cairo and run "
              "/usr/bin/python3 tools/assets/make_assets.py")
 
-from pack import art, common, family, frame, layout, level1, level2, level3, level4, levelup, particles, scene  # noqa: E402
+from pack import art, common, family, frame, layout, levelup, particles, scene  # noqa: E402
 
 GENERATED = (".csb", ".png", ".plist")
 
 
-def load_contract():
+def load_contract(game=None):
+    """contract.json with each room's tables from the game merged into its level section."""
     with open(os.path.join(HERE, "contract.json"), encoding="utf-8") as f:
-        return json.load(f)
+        contract = json.load(f)
+    game = game or os.environ.get("BK_GAME") or os.path.join(HERE, "..", "..", "build", "brightkeep")
+    try:
+        printed = subprocess.run([game, "--print-rooms"], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        sys.exit(f"make_assets.py: cannot read the rooms' tables from {game} --print-rooms ({e}); build the "
+                 "game first (scripts/dev.sh pack does), or give --game BINARY")
+    tables = json.loads(printed)
+    for level, room in tables.items():
+        contract.setdefault(level, {}).update(room)
+    contract["rooms"] = list(tables)
+    return contract
 
 
 def build(contract):
     common.pictures()
     family.pictures()
     particles.standard()
-    return (frame.layouts() + level1.layouts(contract) + level2.layouts(contract) + level3.layouts(contract)
-            + level4.layouts(contract) + levelup.layouts())
+    # One module per room of the game's table of levels: pack/levelN.py.
+    rooms = [importlib.import_module("pack." + level) for level in contract["rooms"]]
+    return frame.layouts() + [lay for room in rooms for lay in room.layouts(contract)] + levelup.layouts()
 
 
 def write(out, layouts):
@@ -151,9 +170,10 @@ def pictures_of(pack, rel):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(HERE, "..", "..", "assets"))
+    parser.add_argument("--game", help="the built game, whose --print-rooms gives the rooms' tables")
     args = parser.parse_args()
     out = os.path.normpath(args.out)
-    contract = load_contract()
+    contract = load_contract(args.game)
     layouts = build(contract)
     written = write(out, layouts)
     problems = check(out, contract)

@@ -53,6 +53,7 @@ class Level4(room.Room):
         super().__init__(contract, "level4")
         # The cutter has a row per use: "cutter1", "cutter2".
         self.tools = {t["node"] + t.get("use", ""): t for t in contract["level4"]["tools"]}
+        self.holders = contract["level4"].get("holders", {})
 
     # ------------------------------------------------------------------ pictures
 
@@ -219,7 +220,7 @@ class Level4(room.Room):
     def rub_stage(self, tool):
         """As every room's rub tools; the dust brush's holder stands off its dirt."""
         room.rub_tool(self.t, tool, self.tools[tool]["frame"], {"towel": "towelAni"}.get(tool, tool + "Blink"),
-                      at=tuple(self.tools[tool].get("holderAt", (0, 0))), glows=True)
+                      at=tuple(self.holders.get(tool, (0, 0))), glows=True)
 
     def _work(self, path, start, end, at, rest, leave=None, degrees=20, beats=3):
         """A tool jumps onto its work, sways there, and goes back to where it rests (or away)."""

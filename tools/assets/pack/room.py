@@ -16,8 +16,8 @@ HOLDER_OFF = -1100  # a holder this far left keeps its tool off the screen
 
 
 class Room:
-    """A room's scene file in the making: its tables from the contract, its pictures (drawn by
-    the subclass's `draw`) and its timeline."""
+    """A room's scene file in the making: its tables (the game's own, merged into the contract's
+    section for the room), its pictures (drawn by the subclass's `draw`) and its timeline."""
 
     def __init__(self, contract, level):
         data = contract[level]
