@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/CleaningLevel.h"
+#include "levels/Levels.h"
 #include "progress/LevelUp.h"
 
 using namespace engine;
@@ -130,14 +131,15 @@ bool Autoplay::run() {
         LevelUp* dialog = childOfType<LevelUp>(layerOfType<CleaningLevel>());
         Node* next = dialog ? dialog->findDescendant("next") : nullptr;
         if (!next || !next->isVisible()) {
-            if (number < kLevelCount)
+            if (number < levelCount())
                 return fail("level " + std::to_string(number) + "'s dialog offers no next level");
             char line[64];
             std::snprintf(line, sizeof line, "total: %.1f s", total);
             report_(line);
             return true;
         }
-        if (number == kLevelCount) return fail("the last level's dialog still offers a next level");
+        if (number == levelCount())
+            return fail("the last level's dialog still offers a next level");
         tap(centre(next));
     }
 }

@@ -1,6 +1,6 @@
 // The autoplay bot: plays the game as a child would, through touch events only, from the
-// main menu through levels 1 to 4, each one's dialog leading to the next. It reads what is on
-// offer from each level's own tables, so a level needs nothing here.
+// main menu through every room of the table of levels, each one's dialog leading to the next. It
+// reads what is on offer from each level's own tables, so a level needs nothing here.
 #pragma once
 
 #include <functional>
@@ -22,15 +22,17 @@ class Autoplay {
     // Game seconds each level may take, from its start to its level-complete dialog answering
     // (a level takes two to four minutes).
     static constexpr double kLevelBudgetSeconds = 600.0;
-    static constexpr int kLevelCount = 4;
     const std::string& failure() const { return failure_; }
     // Ends the run early, as finished, at the first moment `reached` holds while the bot looks
     // for its next move (a window test stops at a level's finished decoration so).
     void stopWhen(std::function<bool()> reached) { stopWhen_ = std::move(reached); }
 
+    // Plays the level on the running scene to its level-complete dialog, reported as level
+    // `number`; `seconds` gets its game time.
+    bool playLevel(int number, double& seconds);
+
   private:
     bool fail(std::string why);
-    bool playLevel(int number, double& seconds);
 
     std::function<void(const std::string&)> report_;
     std::string failure_;

@@ -15,6 +15,10 @@ std::shared_ptr<engine::Scene> levelSelection() {
     return GamePlaySceneSelection::createScene();
 }
 
+int levelCount() {
+    return ::levelCount();
+}
+
 std::shared_ptr<engine::Scene> level(int number) {
     return createLevelScene(number);
 }

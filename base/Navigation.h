@@ -15,7 +15,9 @@ namespace navigation {
 
 std::shared_ptr<engine::Scene> mainMenu();
 std::shared_ptr<engine::Scene> levelSelection();
-// Level 1 to 4; nothing for any other number.
+// How many rooms the game has (the table of levels).
+int levelCount();
+// Level 1 to levelCount(); nothing for any other number.
 std::shared_ptr<engine::Scene> level(int number);
 
 // The level-complete dialog laid over a finished level (z-order 31) and shown; in the last

@@ -45,12 +45,6 @@ LevelSpec GamePlaySceneCleaning4::buildSpec() {
         s.play("cutterCome", 1).loop("cutterAni1").offerTool(CutterFirst);
     };
     LevelSpec L = beginRoom(room);
-    // The last room: its column on the right with the camera in use, no next button.
-    L.buttonColumnX = 928.f;
-    L.cameraScale = 1.f;
-    L.cameraY = 200.f;
-    L.nextY = 250.f;
-    L.lastLevel = true;
     L.stoppedParticles.insert(L.stoppedParticles.end(), {"bubblesSponge", "endParticle"});
     L.decoration.park = {96, 287};
     L.decoration.decorationNodes = {"deco1", "deco2", "deco3", "deco444"};

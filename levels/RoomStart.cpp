@@ -3,6 +3,7 @@
 #include "levels/CleaningLevel.h"
 #include "levels/LevelBuilders.h"
 #include "levels/LevelScript.h"
+#include "levels/Levels.h"
 
 using Room = CleaningLevel;
 
@@ -28,23 +29,34 @@ LevelSpec beginRoom(const RoomStart& room) {
     L.pressSound = "sounds/level1/press-button.mp3";
     L.decoration.itemPrefix = "level" + n + "/item_";
     L.stoppedParticles = {"dustParticle", "waterBubbles", "spiderParticle", "bubblesTable"};
+    if (isLastLevel(room.number)) {
+        // The last room: its column on the right with the camera in use, no next button, and
+        // the end-of-game dialog.
+        L.buttonColumnX = 928.f;
+        L.cameraScale = 1.f;
+        L.cameraY = 200.f;
+        L.nextY = 250.f;
+        L.lastLevel = true;
+    }
 
     static_assert(Room::kRoomTools == 4, "a hint and a home for each of the room's rub tools");
     const auto& hint = room.rubHints;
     const auto& home = room.rubHomes;
+    const auto& held = room.rubFrames;
     L.tools = {
-        rubTool("brushDust", "dustFloor", 730, hint[Room::BrushDust], home[Room::BrushDust],
-                "brushDustBlink", "dustParticle", "sounds/level1/dust-clean.mp3", 0.8f),
-        rubTool("wiper", "waterFloor", 880, hint[Room::Wiper], home[Room::Wiper], "wiperBlink",
-                "waterBubbles", kRubSound),
-        rubTool("brushSpider", "spider", 1030, hint[Room::BrushSpider], home[Room::BrushSpider],
-                "brushSpiderBlink", "spiderParticle", kRubSound),
-        rubTool("towel", "dustTable", 1180, hint[Room::Towel], home[Room::Towel], "towelAni",
-                "bubblesTable", kRubSound),
+        rubTool("brushDust", "dustFloor", held[Room::BrushDust], hint[Room::BrushDust],
+                home[Room::BrushDust], "brushDustBlink", "dustParticle",
+                "sounds/level1/dust-clean.mp3", 0.8f),
+        rubTool("wiper", "waterFloor", held[Room::Wiper], hint[Room::Wiper], home[Room::Wiper],
+                "wiperBlink", "waterBubbles", kRubSound),
+        rubTool("brushSpider", "spider", held[Room::BrushSpider], hint[Room::BrushSpider],
+                home[Room::BrushSpider], "brushSpiderBlink", "spiderParticle", kRubSound),
+        rubTool("towel", "dustTable", held[Room::Towel], hint[Room::Towel], home[Room::Towel],
+                "towelAni", "bubblesTable", kRubSound),
     };
-    FamilySpec basket =
-        itemFamily({"item1", "item2", "item3", "item4"}, {"basket"}, {230, 330, 430, 530},
-                   {room.basketHint}, "item", "sounds/level1/put-in-basket.mp3");
+    FamilySpec basket = itemFamily({"item1", "item2", "item3", "item4"}, {"basket"},
+                                   {room.basketFrames.begin(), room.basketFrames.end()},
+                                   {room.basketHint}, "item", "sounds/level1/put-in-basket.mp3");
     basket.showOnPick = true;
     L.families = {basket};
 

@@ -91,8 +91,9 @@ void LevelUp::showLevel() {
         }),
     }));
     if (!wholeHouse_) return;
-    // The house's four stars pop in one by one, confetti falls, and the game says goodbye.
-    constexpr int kRooms = 4;
+    // The house's stars, one per room, pop in one by one, confetti falls, and the game says
+    // goodbye.
+    const int rooms = navigation::levelCount();
     std::vector<ActionPtr> steps = {delayTime(1.6), callFunc([this] {
                                         auto confetti =
                                             ParticleSystem::create("particles/confetti.plist");
@@ -102,10 +103,10 @@ void LevelUp::showLevel() {
                                         addChild(confetti, 20);
                                         confetti->resetSystem();
                                     })};
-    for (int room = 1; room <= kRooms; ++room) {
+    for (int room = 1; room <= rooms; ++room) {
         auto star = Sprite::create(settings::roomDone(room) ? "family/starBig.png"
                                                             : "family/starEmpty.png");
-        star->setPosition(480.f + (room - 2.5f) * 130.f, 560.f);
+        star->setPosition(480.f + (room - (rooms + 1) / 2.f) * 130.f, 560.f);
         star->setName("houseStar" + std::to_string(room));
         star->setGlobalZOrder(11.f);
         star->setScale(0.f);

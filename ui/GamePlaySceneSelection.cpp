@@ -48,20 +48,25 @@ bool GamePlaySceneSelection::init() {
         apppromotionbtn_->setScale(0.f);
         apppromotionbtn_->setVisible(false);
     }
-    for (int n = 1; n <= kLevels; ++n) {
+    const int rooms = navigation::levelCount();
+    buttons_.assign(rooms, nullptr);
+    buttonTimelines_.assign(rooms, nullptr);
+    girls_.assign(rooms, nullptr);
+    girlTimelines_.assign(rooms, nullptr);
+    for (int n = 1; n <= rooms; ++n) {
         buttons_[n - 1] = game::child(root_, "select" + std::to_string(n));
         buttonTimelines_[n - 1] = loadTimeline("Select" + std::to_string(n) + ".csb");
         if (buttons_[n - 1]) buttons_[n - 1]->runAction(buttonTimelines_[n - 1]);
         buttonTimelines_[n - 1]->gotoFrameAndPause(0);
         addRoomStar(n, settings::roomDone(n));
     }
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= rooms; ++n) {
         girls_[n - 1] = game::child(root_, "char" + std::to_string(n));
         girlTimelines_[n - 1] = loadTimeline("selection_girl" + std::to_string(n) + ".csb");
         if (girls_[n - 1]) girls_[n - 1]->runAction(girlTimelines_[n - 1]);
     }
     busy_ = false;
-    levelEnabled_.fill(false);
+    levelEnabled_.assign(rooms, false);
     trail_ = ParticleSystem::create("particles/moveParticle.plist");
     return true;
 }
@@ -120,7 +125,7 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
     runAction(sequence({delayTime(1.0), callFunc([this] {
                             music_.playEffect("sounds/game-mode-choose.mp3");
                             rootTimeline_->play("duck", true);
-                            levelEnabled_.fill(true);
+                            levelEnabled_.assign(levelEnabled_.size(), true);
                             for (auto& tl : buttonTimelines_) tl->play("blink", true);
                         })}));
 }
@@ -148,7 +153,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch& touch) {
         music_.runScene(navigation::mainMenu());
         return false;
     }
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= static_cast<int>(buttons_.size()); ++n) {
         if (levelEnabled_[n - 1] && game::hits(buttons_[n - 1], p)) {
             levelEnabled_[n - 1] = false;
             busy_ = true;

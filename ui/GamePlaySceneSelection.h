@@ -1,9 +1,9 @@
-// Level selection: four level buttons with their girls, home, the sound switch, the exit
-// dialog and the interstitial overlay on entry. The buttons come alive 1 s after the fade.
+// Level selection: a button for each room of the game with its girl, home, the sound switch, the
+// exit dialog and the interstitial overlay on entry. The buttons come alive 1 s after the fade.
 #pragma once
 
-#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
@@ -18,8 +18,6 @@ class exitMenu;
 
 class GamePlaySceneSelection : public engine::Layer {
   public:
-    static constexpr int kLevels = 4;
-
     static std::shared_ptr<engine::Scene> createScene();
     static std::shared_ptr<GamePlaySceneSelection> create();
     bool init() override;
@@ -39,12 +37,13 @@ class GamePlaySceneSelection : public engine::Layer {
     engine::Node* root_ = nullptr;
     std::shared_ptr<engine::Timeline> rootTimeline_;
     engine::Node* apppromotionbtn_ = nullptr;
-    std::array<engine::Node*, kLevels> buttons_{};
-    std::array<std::shared_ptr<engine::Timeline>, kLevels> buttonTimelines_;
-    std::array<engine::Node*, kLevels> girls_{};
-    std::array<std::shared_ptr<engine::Timeline>, kLevels> girlTimelines_;
+    // One of each per room (navigation::levelCount()), room n at n - 1.
+    std::vector<engine::Node*> buttons_;
+    std::vector<std::shared_ptr<engine::Timeline>> buttonTimelines_;
+    std::vector<engine::Node*> girls_;
+    std::vector<std::shared_ptr<engine::Timeline>> girlTimelines_;
     engine::Sprite* home_ = nullptr;
     std::shared_ptr<engine::ParticleSystem> trail_;
     bool busy_ = false;
-    std::array<bool, kLevels> levelEnabled_{};
+    std::vector<bool> levelEnabled_;
 };
