@@ -93,29 +93,20 @@ class CleaningLevel : public engine::Layer {
     Offer currentOffer() const;
     bool promotionLock() const { return buttons_.promotionLock(); }
     bool isToolPickable(int tool) const { return things().tools[tool].pickable; }
-    bool isToolHeld(int tool) const { return things().tools[tool].held; }
     bool isItemPickable(int family, int item) const {
         return things().families[family].pickable[item];
     }
     bool isArmed(int press, int time = 1) const {
         return things().presses[press].armed[static_cast<std::size_t>(time - 1)];
     }
-    int toolTime(int tool) const { return things().tools[tool].time; }
     engine::Node* toolNode(int tool) const { return things().tools[tool].node; }
     engine::Node* itemNode(int family, int item) const {
         return things().families[family].nodes[item];
     }
-    engine::Vec2 itemStart(int family, int item) const {
-        return things().families[family].starts[item];
-    }
     engine::Node* progressFill() const { return things().bar1; }
     engine::Node* handPointer() const;
     bool decorationPlaced(int category) const { return !picker_.state().decoTargetOpen[category]; }
-    engine::Node* categoryButton(int category) const { return picker_.categoryButton(category); }
-    engine::Node* dropTarget(int category) const { return picker_.dropTarget(category); }
     engine::Node* picker() const { return picker_.state().grid; }
-    engine::Node* carriedSprite() const;
-    engine::Node* tickButton() const { return picker_.state().tickBtn; }
 
     void update(double dt) override { guidance_.update(dt); }
 
@@ -124,7 +115,18 @@ class CleaningLevel : public engine::Layer {
     virtual void lookUpLevelNodes() {}
 
   private:
+    // Tests read what no room asks for through one probe (tests/support/LevelProbe.h).
+    friend struct LevelProbe;
+
     const Mechanics::State& things() const { return mechanics_.state(); }
+    bool isToolHeld(int tool) const { return things().tools[tool].held; }
+    engine::Vec2 itemStart(int family, int item) const {
+        return things().families[family].starts[item];
+    }
+    engine::Node* categoryButton(int category) const { return picker_.categoryButton(category); }
+    engine::Node* dropTarget(int category) const { return picker_.dropTarget(category); }
+    engine::Node* carriedSprite() const;
+    engine::Node* tickButton() const { return picker_.state().tickBtn; }
 
     void listenForEvents();
     void loadRoot();

@@ -12,6 +12,7 @@
 #include "levels/GamePlaySceneCleaning.h"
 #include "levels/GamePlaySceneCleaning2.h"
 #include "support/GameFixture.h"
+#include "support/LevelProbe.h"
 
 namespace test {
 
@@ -65,7 +66,7 @@ class LevelTest : public GameTest {
         auto offer = level_->currentOffer();
         ASSERT_EQ(offer.kind, CleaningLevel::Offer::Kind::Tool);
         down(centre(offer.pick));
-        ASSERT_TRUE(level_->isToolHeld(tool));
+        ASSERT_TRUE(LevelProbe{*level_}.isToolHeld(tool));
         offer = level_->currentOffer();
         move(centre(offer.target));  // where it is at the held frame the pick jumped to
     }

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "levels/CleaningLevel.h"
 #include "support/GameFixture.h"
+#include "support/LevelProbe.h"
 
 using namespace engine;
 
@@ -73,7 +74,7 @@ TEST_F(DecorationScreen, SpotsAreClearAndAPlacedPictureCoversItsLabel) {
             const auto& d = level->definition();
             for (int k = 0; k < d.decoration.categoryCount; ++k) {
                 SCOPED_TRACE("spot " + std::to_string(k + 1) + " before any placement");
-                Node* spot = level->dropTarget(k);
+                Node* spot = LevelProbe{*level}.dropTarget(k);
                 EXPECT_TRUE(drawnOver(spot, nullptr).empty())
                     << "over it: " << ::testing::PrintToString(drawnOver(spot, nullptr));
                 const Rect box = spot->getWorldBoundingBox();
@@ -97,7 +98,7 @@ TEST_F(DecorationScreen, SpotsAreClearAndAPlacedPictureCoversItsLabel) {
     for (int k = 0; k < d.categoryCount; ++k) {
         SCOPED_TRACE("spot " + std::to_string(k + 1) + " decorated");
         ASSERT_TRUE(level->decorationPlaced(k));
-        Node* spot = level->dropTarget(k);
+        Node* spot = LevelProbe{*level}.dropTarget(k);
         Node* placed = level->node(d.decorationNodes[k]);
         ASSERT_TRUE(spot && placed && placed->isVisible());
         const Rect label = spot->getWorldBoundingBox();

@@ -61,7 +61,7 @@ class QuickRoom : public test::LevelTest<Level> {
     }
     // Opens category k and takes its first shown picture up, the finger kept down.
     Vec2 pick(int k) {
-        tap(centre(level_->categoryButton(k)));
+        tap(centre(LevelProbe{*level_}.categoryButton(k)));
         EXPECT_TRUE(level_->picker()->isVisible());
         Node* choice = nullptr;
         for (const auto& c : level_->picker()->getChildren())
@@ -75,7 +75,7 @@ class QuickRoom : public test::LevelTest<Level> {
     // Picks a picture of category k and drags it onto its spot; the picture is left flying there.
     void placeNow(int k) {
         const Vec2 from = pick(k);
-        const Vec2 to = centre(level_->dropTarget(k));
+        const Vec2 to = centre(LevelProbe{*level_}.dropTarget(k));
         // All the way, as a spot decorated before is placed again on the way too.
         for (int i = 1; i <= 10; ++i) move(from + (to - from) * (i / 10.f));
         ASSERT_TRUE(level_->decorationPlaced(k));
@@ -112,7 +112,7 @@ class LeavingTheRoom : public QuickRoom1, public ::testing::WithParamInterface<L
 TEST_P(LeavingTheRoom, StopsEveryActionOfTheRoomAndNoSoundOfItPlaysAfter) {
     placeNow(0);
     std::shared_ptr<Node> room = level_->shared_from_this();
-    ASSERT_GT(actionsIn(*level_->carriedSprite()), 0);
+    ASSERT_GT(actionsIn(*LevelProbe{*level_}.carriedSprite()), 0);
     ear_->effects.clear();
     tap(centre(button(GetParam().button)));
     EXPECT_EQ(actionsIn(*room), 0);
@@ -138,7 +138,7 @@ TEST_F(QuickRoom1, APicturePickedWhileTheLastStillFliesIsTheOneCarried) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->getImageName().rfind("level1/item_0/", 0), 0u) << first->getImageName();
-    Node* carried = level_->carriedSprite();
+    Node* carried = LevelProbe{*level_}.carriedSprite();
     for (int i = 0; i < 20; ++i) {  // two thirds of a second of small moves
         const Vec2 p = finger + Vec2{static_cast<float>(i % 3), 0.f};
         move(p);
@@ -156,7 +156,7 @@ TEST_F(QuickRoom1, APicturePickedWhileTheLastStillFliesIsTheOneCarried) {
 
 TEST_F(QuickRoom1, TheTickPulsesOnceHoweverOftenASpotIsDecoratedAgain) {
     placeAll();
-    Node* tick = level_->tickButton();
+    Node* tick = LevelProbe{*level_}.tickButton();
     const auto pulsing = tick->getNumberOfRunningActions();
     EXPECT_GT(pulsing, 0u);
     for (int again = 0; again < 3; ++again) {
@@ -169,7 +169,7 @@ TEST_F(QuickRoom1, TheTickPulsesOnceHoweverOftenASpotIsDecoratedAgain) {
 // The last room's column has the camera.
 TEST_F(QuickRoom4, APictureTakenAsTheDialogOpensBringsNothingBackOverIt) {
     placeAll();
-    tap(centre(level_->tickButton()));
+    tap(centre(LevelProbe{*level_}.tickButton()));
     auto& director = Director::instance();
     const double tapped = director.getTime();
     // The dialog opens 3.6 s (1.3 + 2.3) after the tick's press, a frame before `tapped`: the

@@ -24,7 +24,7 @@ class Decoration : public Level1Test {
     }
     // Opens category k, takes its first picture and drags it onto the category's place.
     void place(int k) {
-        tap(centre(level_->categoryButton(k)));
+        tap(centre(LevelProbe{*level_}.categoryButton(k)));
         ASSERT_TRUE(level_->picker()->isVisible());
         Node* choice = nullptr;
         for (const auto& c : level_->picker()->getChildren())
@@ -33,7 +33,7 @@ class Decoration : public Level1Test {
         ASSERT_NE(choice, nullptr);
         const Vec2 from = centre(choice);
         down(from);
-        const Vec2 to = centre(level_->dropTarget(k));
+        const Vec2 to = centre(LevelProbe{*level_}.dropTarget(k));
         for (int i = 1; i <= 10 && !level_->decorationPlaced(k); ++i)
             move(from + (to - from) * (i / 10.f));
         up(to);
@@ -48,7 +48,7 @@ class Decoration : public Level1Test {
     // with a failure, when no dialog has come).
     Node* dialogButton(const char* button, double seconds) {
         for (int k = 0; k < 4; ++k) place(k);
-        tap(centre(level_->tickButton()));
+        tap(centre(LevelProbe{*level_}.tickButton()));
         wait(seconds);
         LevelUp* d = dialog();
         EXPECT_NE(d, nullptr) << "no dialog " << seconds << " s after the tick";
@@ -60,12 +60,12 @@ TEST_F(Decoration, TheTickShowsOnlyOnceEveryCategoryHasAPicture) {
     for (int k = 0; k < 3; ++k) {
         place(k);
         EXPECT_TRUE(level_->decorationPlaced(k));
-        EXPECT_EQ(level_->tickButton()->getScaleX(), 0.f);
+        EXPECT_EQ(LevelProbe{*level_}.tickButton()->getScaleX(), 0.f);
     }
     place(3);
     EXPECT_TRUE(level_->decorationPlaced(3));
-    EXPECT_TRUE(level_->tickButton()->isVisible());
-    EXPECT_GT(level_->tickButton()->getScaleX(), 0.f);
+    EXPECT_TRUE(LevelProbe{*level_}.tickButton()->isVisible());
+    EXPECT_GT(LevelProbe{*level_}.tickButton()->getScaleX(), 0.f);
     // The first carpet is the picture asked for; the last category also took dust pile 4 away.
     auto* carpet = dynamic_cast<Sprite*>(level_->node("carpet"));
     ASSERT_NE(carpet, nullptr);
@@ -90,7 +90,7 @@ TEST_F(Decoration, TheArrowsTurnPagesOnlyWhileThePickerIsShown) {
     tap(centre(up));  // where the closed picker's arrows lie: nothing there to touch
     tap(centre(up));
     tap(centre(down));
-    tap(centre(level_->categoryButton(0)));
+    tap(centre(LevelProbe{*level_}.categoryButton(0)));
     EXPECT_EQ(shownPage(level_->picker()), (std::vector<int>{0, 1, 2}));
     tap(centre(up));
     EXPECT_EQ(shownPage(level_->picker()), (std::vector<int>{3, 4, 5}));
@@ -110,7 +110,7 @@ TEST_F(Decoration, TheArrowsGoRoundFromEitherEnd) {
                           {"up", {3, 4, 5}},
                           {"up", {0, 1, 2}},
                           {"down", {3, 4, 5}}};
-    tap(centre(level_->categoryButton(2)));
+    tap(centre(LevelProbe{*level_}.categoryButton(2)));
     ASSERT_EQ(shownPage(level_->picker()), (std::vector<int>{0, 1, 2}));
     for (const Turn& t : turns) {
         tap(centre(level_->picker()->getChildByName(t.arrow)));
@@ -119,7 +119,7 @@ TEST_F(Decoration, TheArrowsGoRoundFromEitherEnd) {
 }
 
 TEST_F(Decoration, APictureDroppedAwayFromItsPlaceFliesBackAndTheCategoryStaysOpen) {
-    tap(centre(level_->categoryButton(1)));
+    tap(centre(LevelProbe{*level_}.categoryButton(1)));
     Node* choice = nullptr;
     for (const auto& c : level_->picker()->getChildren())
         if (c->isVisible() && c->getTag() >= 0 && dynamic_cast<Sprite*>(c.get())) choice = c.get();
@@ -129,12 +129,12 @@ TEST_F(Decoration, APictureDroppedAwayFromItsPlaceFliesBackAndTheCategoryStaysOp
     up({480, 80});
     wait(0.5);
     EXPECT_FALSE(level_->decorationPlaced(1));
-    EXPECT_FALSE(level_->carriedSprite()->isVisible());
+    EXPECT_FALSE(LevelProbe{*level_}.carriedSprite()->isVisible());
 }
 
 TEST_F(Decoration, TheTickEndsTheLevelAndTheDialogAnswersAfterItsCelebration) {
     for (int k = 0; k < 4; ++k) place(k);
-    tap(centre(level_->tickButton()));
+    tap(centre(LevelProbe{*level_}.tickButton()));
     EXPECT_EQ(level_->mainTimeline()->getCurrentFrame(), 3910);
     auto& director = Director::instance();
     const double tapped = director.getTime();

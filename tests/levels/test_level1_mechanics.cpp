@@ -22,10 +22,10 @@ TEST_F(Rubbing, TheFloorDustHidesAtThe200thCountedMoveAndTheRubEndsOnThe251st) {
     EXPECT_FALSE(dust->isVisible());
     scrub(over, 50);  // 250: the bar is full but not yet done
     EXPECT_GE(level_->progressFill()->getScaleX(), 1.0f);
-    EXPECT_TRUE(level_->isToolHeld(L::BrushDust));
+    EXPECT_TRUE(LevelProbe{*level_}.isToolHeld(L::BrushDust));
     EXPECT_EQ(dust->getOpacity(), 5);
     scrub(over, 1);  // 251: complete
-    EXPECT_FALSE(level_->isToolHeld(L::BrushDust));
+    EXPECT_FALSE(LevelProbe{*level_}.isToolHeld(L::BrushDust));
     EXPECT_FALSE(level_->isToolPickable(L::BrushDust));
     EXPECT_EQ(level_->progressFill()->getScaleX(), 0.f);
     EXPECT_EQ(dust->getOpacity(), 0);
@@ -62,7 +62,7 @@ TEST_F(Returns, AReleaseSendsTheDustBrushHomeAndTheTopBandToItsGuardPosition) {
     move({400, 600});  // follows the finger this once
     EXPECT_EQ(brush->getPositionY(), 600.f);
     move({400, 610});  // then the guard takes it
-    EXPECT_FALSE(level_->isToolHeld(L::BrushDust));
+    EXPECT_FALSE(LevelProbe{*level_}.isToolHeld(L::BrushDust));
     wait(0.5);
     EXPECT_NEAR(brush->getPositionX(), 241.f, 0.01f);
     EXPECT_NEAR(brush->getPositionY(), 313.f, 0.01f);
@@ -77,7 +77,7 @@ TEST_F(Returns, OnlyTheCurrentItemCanBePickedAndAPileOffTargetGoesBackToItsOwnSt
     Node* second = level_->itemNode(L::DustPiles, 1);
     down(centre(first));
     move({480, 300});
-    EXPECT_EQ(first->getPosition(), level_->itemStart(L::DustPiles, 0));  // not picked
+    EXPECT_EQ(first->getPosition(), LevelProbe{*level_}.itemStart(L::DustPiles, 0));  // not picked
     up({480, 300});
 
     down(centre(second));
@@ -85,7 +85,7 @@ TEST_F(Returns, OnlyTheCurrentItemCanBePickedAndAPileOffTargetGoesBackToItsOwnSt
     EXPECT_EQ(second->getPosition(), Vec2(480, 300));
     up({480, 300});
     wait(0.5);
-    EXPECT_EQ(second->getPosition(), level_->itemStart(L::DustPiles, 1));
+    EXPECT_EQ(second->getPosition(), LevelProbe{*level_}.itemStart(L::DustPiles, 1));
     EXPECT_TRUE(level_->isItemPickable(L::DustPiles, 1));
 }
 
@@ -179,7 +179,7 @@ TEST_F(PromotionLock, TouchesAreIgnoredUntilTheMoreGamesLayerHasClosed) {
     EXPECT_EQ(platform().store->getBool("MoreAppClick", true), false);
     down(centre(item));
     move({480, 300});
-    EXPECT_EQ(item->getPosition(), level_->itemStart(L::BasketItems, 0));  // ignored
+    EXPECT_EQ(item->getPosition(), LevelProbe{*level_}.itemStart(L::BasketItems, 0));  // ignored
     up({480, 300});
 
     wait(5.0);

@@ -25,7 +25,7 @@ TEST_P(TopBandInTheKitchen, SendsARubToolHomeWithItsParticleStoppedAndItsOwnLoop
     Node* tool = level_->toolNode(index);
     move({480, 600});  // up in the band: still in the hand for this move
     move({480, 610});  // taken
-    EXPECT_FALSE(level_->isToolHeld(index));
+    EXPECT_FALSE(LevelProbe{*level_}.isToolHeld(index));
     up({480, 610});
     wait(1.0);
     EXPECT_EQ(tool->getParent()->convertToWorldSpace(tool->getPosition()), def.home);
@@ -119,8 +119,8 @@ TEST_F(SoapBottle, APickThatClaimsTheTouchLeavesTheRestUntested) {
         level->setToolPickable(second, true);
         level->mainTimeline()->gotoFrameAndPause(4410);  // the sink, as both picks leave it
         down(centre(level->toolNode(second)));
-        EXPECT_TRUE(level->isToolHeld(L::SoapBottle));
-        EXPECT_EQ(level->isToolHeld(second), !claims);
+        EXPECT_TRUE(LevelProbe{*level}.isToolHeld(L::SoapBottle));
+        EXPECT_EQ(LevelProbe{*level}.isToolHeld(second), !claims);
         up(centre(level->toolNode(second)));
     }
 }

@@ -25,7 +25,7 @@ TEST_F(TopBand, ABrushTakenAwayOverItsDirtNeitherRubsNorSoundsNorSparkles) {
     const int opacity = spider->getOpacity();
 
     move(high + Vec2{3.f, 0.f});  // the guard takes it: it must not rub on its way out
-    EXPECT_FALSE(level_->isToolHeld(L::BrushSpider));
+    EXPECT_FALSE(LevelProbe{*level_}.isToolHeld(L::BrushSpider));
     EXPECT_EQ(level_->progressFill()->getScaleX(), progress);
     EXPECT_EQ(spider->getOpacity(), opacity);
     EXPECT_TRUE(audio_->loops.empty());
