@@ -68,8 +68,10 @@ template <class T>
 T* childOfType(Node* parent) {
     static_assert(std::is_final_v<T>, "childOfType matches the exact type only");
     if (!parent) return nullptr;
-    for (const auto& c : parent->getChildren())
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (const auto& c : parent->getChildren()) {
+        const Node& child = *c;  // (typeid of a plain reference: no call inside it)
+        if (typeid(child) == typeid(T)) return static_cast<T*>(c.get());
+    }
     return nullptr;
 }
 
