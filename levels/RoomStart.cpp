@@ -17,57 +17,10 @@ ScriptBuilder handOver(std::string gone, bool pause, std::string next, std::stri
         s.play(next, 1).loop(attention).offerTool(nextTool);
     };
 }
-}  // namespace
 
-LevelSpec beginRoom(const RoomStart& room) {
-    LevelSpec L;
-    const std::string n = std::to_string(room.number);
-    L.number = room.number;
-    L.className = room.className;
-    L.sceneFile = "level" + n + ".csb";
-    L.characterFile = "level" + n + "_girl.csb";
-    L.pressSound = "sounds/level1/press-button.mp3";
-    L.decoration.itemPrefix = "level" + n + "/item_";
-    L.stoppedParticles = {"dustParticle", "waterBubbles", "spiderParticle", "bubblesTable"};
-    if (isLastLevel(room.number)) {
-        // The last room: its column on the right with the camera in use, no next button, and
-        // the end-of-game dialog.
-        L.buttonColumnX = 928.f;
-        L.cameraScale = 1.f;
-        L.cameraY = 200.f;
-        L.nextY = 250.f;
-        L.lastLevel = true;
-    }
-
-    static_assert(Room::kRoomTools == 4, "a hint and a home for each of the room's rub tools");
-    const auto& hint = room.rubHints;
-    const auto& home = room.rubHomes;
-    const auto& held = room.rubFrames;
-    L.tools = {
-        rubTool("brushDust", "dustFloor", held[Room::BrushDust], hint[Room::BrushDust],
-                home[Room::BrushDust], "brushDustBlink", "dustParticle",
-                "sounds/level1/dust-clean.mp3", 0.8f),
-        rubTool("wiper", "waterFloor", held[Room::Wiper], hint[Room::Wiper], home[Room::Wiper],
-                "wiperBlink", "waterBubbles", kRubSound),
-        rubTool("brushSpider", "spider", held[Room::BrushSpider], hint[Room::BrushSpider],
-                home[Room::BrushSpider], "brushSpiderBlink", "spiderParticle", kRubSound),
-        rubTool("towel", "dustTable", held[Room::Towel], hint[Room::Towel], home[Room::Towel],
-                "towelAni", "bubblesTable", kRubSound),
-    };
-    FamilySpec basket = itemFamily({"item1", "item2", "item3", "item4"}, {"basket"},
-                                   {room.basketFrames.begin(), room.basketFrames.end()},
-                                   {room.basketHint}, "item", "sounds/level1/put-in-basket.mp3");
-    basket.showOnPick = true;
-    L.families = {basket};
-
-    // Stages 1 to 5 say the same tasks in every room, each in the room's own words.
-    L.sayTasks({{family(Room::BasketItems), "basket"},
-                {tool(Room::BrushDust), "dust"},
-                {tool(Room::Wiper), "water"},
-                {tool(Room::BrushSpider), "spider"},
-                {tool(Room::Towel), "table"}});
-    L.decoration.taskLine = roomLine(room.number, "decorate");
-
+// The story of stages 1 to 5: the girl walks in, the basket, then each rub tool hands over to
+// the next; after the towel the room's own story begins.
+void addStartStory(LevelSpec& L, const RoomStart& room) {
     L.intro = [room](LevelScript& s) {
         s.line(room.startSound, room.greeting.empty() ? room.startSound : room.greeting);
         s.play("girlCome").wait(2);
@@ -99,5 +52,59 @@ LevelSpec beginRoom(const RoomStart& room) {
         s.voice().wait(1);
         if (room.afterTable) room.afterTable(s);
     };
+}
+
+// The last room: its column on the right with the camera in use, no next button, and the
+// end-of-game dialog.
+void asLastRoom(LevelSpec& L) {
+    L.buttonColumnX = 928.f;
+    L.cameraScale = 1.f;
+    L.cameraY = 200.f;
+    L.nextY = 250.f;
+    L.lastLevel = true;
+}
+}  // namespace
+
+LevelSpec beginRoom(const RoomStart& room) {
+    LevelSpec L;
+    const std::string n = std::to_string(room.number);
+    L.number = room.number;
+    L.className = room.className;
+    L.sceneFile = "level" + n + ".csb";
+    L.characterFile = "level" + n + "_girl.csb";
+    L.pressSound = "sounds/level1/press-button.mp3";
+    L.decoration.itemPrefix = "level" + n + "/item_";
+    L.stoppedParticles = {"dustParticle", "waterBubbles", "spiderParticle", "bubblesTable"};
+    if (isLastLevel(room.number)) asLastRoom(L);
+
+    static_assert(Room::kRoomTools == 4, "a hint and a home for each of the room's rub tools");
+    const auto& hint = room.rubHints;
+    const auto& home = room.rubHomes;
+    const auto& held = room.rubFrames;
+    L.tools = {
+        rubTool("brushDust", "dustFloor", held[Room::BrushDust], hint[Room::BrushDust],
+                home[Room::BrushDust], "brushDustBlink", "dustParticle",
+                "sounds/level1/dust-clean.mp3", 0.8f),
+        rubTool("wiper", "waterFloor", held[Room::Wiper], hint[Room::Wiper], home[Room::Wiper],
+                "wiperBlink", "waterBubbles", kRubSound),
+        rubTool("brushSpider", "spider", held[Room::BrushSpider], hint[Room::BrushSpider],
+                home[Room::BrushSpider], "brushSpiderBlink", "spiderParticle", kRubSound),
+        rubTool("towel", "dustTable", held[Room::Towel], hint[Room::Towel], home[Room::Towel],
+                "towelAni", "bubblesTable", kRubSound),
+    };
+    FamilySpec basket = itemFamily({"item1", "item2", "item3", "item4"}, {"basket"},
+                                   {room.basketFrames.begin(), room.basketFrames.end()},
+                                   {room.basketHint}, "item", "sounds/level1/put-in-basket.mp3");
+    basket.showOnPick = true;
+    L.families = {basket};
+
+    // Stages 1 to 5 say the same tasks in every room, each in the room's own words.
+    L.sayTasks({{family(Room::BasketItems), "basket"},
+                {tool(Room::BrushDust), "dust"},
+                {tool(Room::Wiper), "water"},
+                {tool(Room::BrushSpider), "spider"},
+                {tool(Room::Towel), "table"}});
+    L.decoration.taskLine = roomLine(room.number, "decorate");
+    addStartStory(L, room);
     return L;
 }
