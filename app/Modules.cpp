@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -14,18 +13,9 @@
 namespace modules {
 namespace {
 
-struct Loaded {
-    bool tried = false;
-    const void* table = nullptr;
-};
-
-// Opens `file` beside the binary and asks `entry` for its table. The handle is never closed:
-// the module's threads and exit handlers live as long as the process.
-const void* load(const char* file, const char* entry, const char* forWhat) {
-    static std::map<std::string, Loaded> loaded;
-    Loaded& l = loaded[file];
-    if (l.tried) return l.table;
-    l.tried = true;
+// Opens `file` beside the binary and finds its entry point. The handle is never closed: the
+// module's threads and exit handlers live as long as the process.
+void* entryOf(const char* file, const char* entry, const char* forWhat) {
     const std::string path = pathOf(file);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -38,32 +28,33 @@ const void* load(const char* file, const char* entry, const char* forWhat) {
                      forWhat);
         return nullptr;
     }
-    using Entry = const void* (*)();
-    auto get = reinterpret_cast<Entry>(dlsym(handle, entry));
-    if (!get) {
+    void* symbol = dlsym(handle, entry);
+    if (!symbol)
         std::fprintf(stderr, "brightkeep: %s has no entry %s, so it is not this program's module\n",
                      path.c_str(), entry);
-        return nullptr;
-    }
-    l.table = get();
-    return l.table;
+    return symbol;
 }
 
-// A table whose version or size differs from ours was built from other sources.
+// The module's table, asked for once a run; null when the module cannot be loaded or its
+// table's version or size differs from ours (it was built from other sources).
 template <typename Table>
-const Table* checked(const void* raw, const char* file, int version) {
-    auto* table = static_cast<const Table*>(raw);
-    if (!table) return nullptr;
-    if (table->version != version || table->size != sizeof(Table)) {
-        static bool said = false;
-        if (!said)
-            std::fprintf(stderr,
-                         "brightkeep: %s was built for another version of the program (module "
-                         "%d, program %d): build them together\n",
-                         pathOf(file).c_str(), table->version, version);
-        said = true;
+const Table* tableOf(const char* file, const char* entry, const char* forWhat, int version) {
+    static bool tried = false;
+    static const Table* table = nullptr;
+    if (tried) return table;
+    tried = true;
+    // The entry is called through its own type: the modules' entry points return their table.
+    auto get = reinterpret_cast<const Table* (*)()>(entryOf(file, entry, forWhat));
+    if (!get) return nullptr;
+    const Table* t = get();
+    if (!t || t->version != version || t->size != sizeof(Table)) {
+        std::fprintf(stderr,
+                     "brightkeep: %s was built for another version of the program (module %d, "
+                     "program %d): build them together\n",
+                     pathOf(file).c_str(), t ? t->version : 0, version);
         return nullptr;
     }
+    table = t;
     return table;
 }
 
@@ -77,17 +68,15 @@ std::string pathOf(const std::string& file) {
 }
 
 const engine::desktop::ModuleTable* desktop() {
-    constexpr const char* kFile = "brightkeep-desktop.so";
-    return checked<engine::desktop::ModuleTable>(
-        load(kFile, "brightkeep_desktop_module", "no window opens and no picture is drawn"), kFile,
-        engine::desktop::kModuleVersion);
+    return tableOf<engine::desktop::ModuleTable>(
+        "brightkeep-desktop.so", "brightkeep_desktop_module",
+        "no window opens and no picture is drawn", engine::desktop::kModuleVersion);
 }
 
 const engine::CurlModuleTable* curl() {
-    constexpr const char* kFile = "brightkeep-curl.so";
-    return checked<engine::CurlModuleTable>(
-        load(kFile, "brightkeep_curl_module", "the feed host cannot be asked"), kFile,
-        engine::kCurlModuleVersion);
+    return tableOf<engine::CurlModuleTable>("brightkeep-curl.so", "brightkeep_curl_module",
+                                            "the feed host cannot be asked",
+                                            engine::kCurlModuleVersion);
 }
 
 LazyOffscreenCapture::LazyOffscreenCapture(std::string fontPath) : fontPath_(std::move(fontPath)) {}
