@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,20 +108,27 @@ TEST_F(HostilePictures, InThePackTheyAreDrawnAsMissingAndNamed) {
     }
 }
 
-TEST_F(HostilePictures, FromTheFeedHostTheyAreDrawnAsMissingAndNamed) {
+// The more-games page opened with the feed host offering these pictures, one a game.
+MeasuredRun feedRun(const std::vector<std::string>& pictures) {
     testnet::TestServer server;
     std::string feed;
-    for (std::size_t i = 0; i < hostiles().size(); ++i) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::string n = std::to_string(i);
-        server.serve("/pics/" + n + ".jpg", hostiles()[i].bytes, 200, "image/jpeg");
+        server.serve("/pics/" + n + ".jpg", pictures[i], 200, "image/jpeg");
         feed += "<name>G" + n + "</name><image>" + server.url("/pics/" + n + ".jpg") +
                 "</image><link>market://details?id=g" + n + "</link>";
     }
     server.serve("/ads/mobileGameAd2.xml", feed, 200, "text/xml");
     test::DataFolder data;
-    const auto m = measuredRun("settle 20\nwait 8\ntap @moreGames\nwait 2\nscreenshot " +
-                                   data.path() + "/shot.png\nquit\n",
-                               data.path(), "--feed-host " + server.url("/ads/"));
+    return measuredRun("settle 20\nwait 8\ntap @moreGames\nwait 2\nscreenshot " + data.path() +
+                           "/shot.png\nquit\n",
+                       data.path(), "--feed-host " + server.url("/ads/"));
+}
+
+TEST_F(HostilePictures, FromTheFeedHostTheyAreDrawnAsMissingAndNamed) {
+    std::vector<std::string> pictures;
+    for (const Hostile& h : hostiles()) pictures.push_back(h.bytes);
+    const auto m = feedRun(pictures);
     EXPECT_EQ(m.run.status, 0);
     ASSERT_FALSE(m.run.first("screenshot", {{"ok", true}}).is_null());
     ASSERT_FALSE(m.run.first("layer", {{"name", "GamePlay"}}).is_null());
@@ -127,8 +136,15 @@ TEST_F(HostilePictures, FromTheFeedHostTheyAreDrawnAsMissingAndNamed) {
         SCOPED_TRACE(hostiles()[i].name);
         EXPECT_TRUE(logged(m.run, "moregameName" + std::to_string(i) + ".jpg", hostiles()[i].says));
     }
-    EXPECT_LT(m.peakKilobytes - plainPeak_, kAllowanceKilobytes)
-        << "peak " << m.peakKilobytes << " kB against " << plainPeak_ << " kB";
+    // Against the same run with small real pictures: a run with a feed host also loads the
+    // network's module and its libraries, which a run without one never does.
+    std::ifstream in(kPack / "promotion/loading/label.png", std::ios::binary);
+    const std::string small{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(small.empty());
+    const auto plain = feedRun(std::vector<std::string>(hostiles().size(), small));
+    EXPECT_EQ(plain.run.status, 0);
+    EXPECT_LT(m.peakKilobytes - plain.peakKilobytes, kAllowanceKilobytes)
+        << "peak " << m.peakKilobytes << " kB against " << plain.peakKilobytes << " kB";
 }
 
 }  // namespace
