@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -22,8 +23,7 @@ bool isFile(const std::string& p) {
 }  // namespace
 
 FileUtils& FileUtils::instance() {
-    static FileUtils utils;
-    return utils;
+    return context().files();
 }
 
 // Kept absolute, so a path resolved once stays valid when it is handed back in.

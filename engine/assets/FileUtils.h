@@ -11,6 +11,7 @@ namespace engine {
 
 class FileUtils {
   public:
+    // The context's (engine/core/Context.h).
     static FileUtils& instance();
 
     void setAssetRoot(std::string root);  // a trailing "/" is added when missing

@@ -3,25 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <unordered_set>
 
+#include "engine/core/Context.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
 namespace {
 
-struct LogState {
-    LogSink sink;
-    LogLevel threshold = LogLevel::Warning;
-    // Warnings already on standard error: a missing picture asked for every frame is one line.
-    std::unordered_set<std::string> warned;
-    // Lines may come from network workers; the state and standard error are shared.
-    std::mutex mutex;
-};
-
-LogState& state() {
-    static LogState s;
-    return s;
+detail::LogState& state() {
+    return context().log;
 }
 
 std::string format(const char* fmt, va_list args) {
@@ -45,7 +35,7 @@ std::string format(const char* fmt, va_list args) {
 
 void write(LogLevel level, const char* fmt, va_list args) {
     const std::string line = format(fmt, args);
-    LogState& s = state();
+    detail::LogState& s = state();
     {
         std::lock_guard lock(s.mutex);
         if (s.sink) {

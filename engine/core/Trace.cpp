@@ -8,21 +8,9 @@
 #include "engine/core/Log.h"
 
 namespace engine::trace {
-namespace detail {
-bool g_enabled = false;
-}
-
 namespace {
-struct State {
-    std::unique_ptr<std::ofstream> file;
-    std::ostream* out = nullptr;
-    std::string path;
-    bool failed = false;
-    std::function<double()> clock;
-};
-State& state() {
-    static State s;
-    return s;
+engine::detail::TraceState& state() {
+    return context().trace;
 }
 
 nlohmann::ordered_json toJson(const Value& v) {
@@ -42,7 +30,7 @@ nlohmann::ordered_json toJson(const Value& v) {
 }  // namespace
 
 void detail::write(std::string_view ev, std::initializer_list<Field> fields) {
-    State& s = state();
+    engine::detail::TraceState& s = state();
     if (!s.out) return;
     const double t = s.clock ? s.clock() : 0.0;
     nlohmann::ordered_json line;
@@ -54,7 +42,7 @@ void detail::write(std::string_view ev, std::initializer_list<Field> fields) {
     if (!*s.out && !s.failed) {
         // A trace with holes would tell whoever reads it a wrong story: stop, and say so.
         s.failed = true;
-        detail::g_enabled = false;
+        s.enabled = false;
         logError("TRACE: cannot write the trace file %s: the trace stops here",
                  s.path.empty() ? "(stream)" : s.path.c_str());
     }
@@ -66,41 +54,37 @@ bool open(const std::string& path) {
         log("TRACE: cannot write the trace file %s", path.c_str());
         return false;
     }
-    State& s = state();
+    engine::detail::TraceState& s = state();
     s.file = std::move(file);
     s.out = s.file.get();
     s.path = path;
     s.failed = false;
-    detail::g_enabled = true;
+    s.enabled = true;
     return true;
 }
 
 void openStream(std::ostream* out) {
-    State& s = state();
+    engine::detail::TraceState& s = state();
     s.file.reset();
     s.out = out;
     s.path.clear();
     s.failed = false;
-    detail::g_enabled = out != nullptr;
+    s.enabled = out != nullptr;
 }
 
 bool close() {
-    State& s = state();
+    engine::detail::TraceState& s = state();
     if (s.out) s.out->flush();
     bool ok = !s.failed && (!s.out || *s.out);
     if (s.file) {
         s.file->close();
         ok = ok && !s.file->fail();
     }
-    detail::g_enabled = false;
+    s.enabled = false;
     s.out = nullptr;
     s.file.reset();
     s.failed = false;
     return ok;
-}
-
-void setClock(std::function<double()> clock) {
-    state().clock = std::move(clock);
 }
 
 }  // namespace engine::trace

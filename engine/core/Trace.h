@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Context.h"
+
 namespace engine::trace {
 
 // Strings are views: an event is written before emit() returns, so building one copies
@@ -38,16 +40,15 @@ struct Field {
 };
 
 namespace detail {
-extern bool g_enabled;
 void write(std::string_view ev, std::initializer_list<Field> fields);
 }  // namespace detail
 
 inline bool enabled() {
-    return detail::g_enabled;
+    return context().trace.enabled;
 }
 
 inline void emit(std::string_view ev, std::initializer_list<Field> fields = {}) {
-    if (detail::g_enabled) detail::write(ev, fields);
+    if (enabled()) detail::write(ev, fields);
 }
 
 // Starts writing to the file (replacing it); false with a log line when it cannot be opened.
@@ -57,8 +58,5 @@ void openStream(std::ostream* out);
 // Stops tracing; false when some event could not be written (a full disk, /dev/full), which
 // is logged once when it happens. Tracing stops at the first such failure.
 bool close();
-
-// Game seconds for the "t" field; the director installs its clock.
-void setClock(std::function<double()> clock);
 
 }  // namespace engine::trace

@@ -3,28 +3,18 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Context.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 Director& Director::instance() {
-    static Director d;
-    return d;
+    return context().director();
 }
 
-Director::Director() {
-    trace::setClock([this] { return time_; });
-    Node::setActionHost(&actions_);
-    EventDispatcher::setForStage(&dispatcher_);
-    Scene::setStageSize(getVisibleSize());
-}
-
-Director::~Director() {
-    Node::setActionHost(nullptr);
-    EventDispatcher::setForStage(nullptr);
-}
+Director::Director() = default;
+Director::~Director() = default;
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene) return;

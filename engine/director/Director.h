@@ -24,6 +24,7 @@ enum class ResolutionPolicy { ExactFit };
 
 class Director {
   public:
+    // The context's director (engine/core/Context.h).
     static Director& instance();
 
     // --- scenes
@@ -95,6 +96,7 @@ class Director {
     Director& operator=(const Director&) = delete;
 
   private:
+    friend class Context;  // the one that makes the stage
     Director();
     void finishTransition();
 

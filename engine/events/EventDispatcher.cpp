@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
-EventDispatcher* g_stageDispatcher = nullptr;
-
 // Numbers every node under n in drawing order: later is drawn on top.
 void rankInDrawingOrder(Node* n, std::uint32_t& next);
 }  // namespace
 
 void EventDispatcher::setForStage(EventDispatcher* dispatcher) {
-    g_stageDispatcher = dispatcher;
+    context().sceneGraph.stageDispatcher = dispatcher;
 }
 
 EventDispatcher* EventDispatcher::forStage() {
-    return g_stageDispatcher;
+    return context().sceneGraph.stageDispatcher;
 }
 
 // A listener removed during a dispatch stays in the list until the dispatch ends: added again

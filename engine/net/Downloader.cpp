@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/net/Url.h"
@@ -43,13 +44,15 @@ const char* toString(DownloadError error) {
 }
 
 namespace {
-std::size_t g_totalPending = 0;  // main thread only
+std::size_t& totalInFlight() {
+    return context().net.pendingDownloads;
+}
 
 void deliverOutcome(net::DownloaderState& state, std::uint64_t id, bool ok, DownloadError code,
                     const std::string& message) {
     auto node = state.inFlight.extract(id);
     if (node.empty()) return;
-    --g_totalPending;
+    --totalInFlight();
     if (!state.owner) return;
     const DownloadTask& task = node.mapped().task;
     // Copies: a callback may install others or start the next batch while it runs.
@@ -74,7 +77,7 @@ Downloader::Downloader() : state_(std::make_shared<net::DownloaderState>()) {
 
 Downloader::~Downloader() {
     state_->owner = nullptr;
-    g_totalPending -= state_->inFlight.size();
+    totalInFlight() -= state_->inFlight.size();
     state_->inFlight.clear();
 }
 
@@ -99,7 +102,7 @@ std::size_t Downloader::pending() const {
 }
 
 std::size_t Downloader::totalPending() {
-    return g_totalPending;
+    return totalInFlight();
 }
 
 void Downloader::createDownloadFileTask(std::string url, std::string storagePath,
@@ -118,7 +121,7 @@ void Downloader::createDownloadFileTask(std::string url, std::string storagePath
         id, net::DownloaderState::InFlight{
                 DownloadTask{std::move(url), std::move(storagePath), std::move(identifier)},
                 std::move(callbacks)});
-    ++g_totalPending;
+    ++totalInFlight();
 
     Finish finish = [state = state_, id](Outcome outcome) {
         net::postToMainThreadUnlessExiting([state, id, outcome = std::move(outcome)] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/net/Url.h"
@@ -20,12 +21,14 @@ struct ClientState {
 }  // namespace net
 
 namespace {
-std::size_t g_totalPending = 0;  // main thread only
+std::size_t& totalInFlight() {
+    return context().net.pendingRequests;
+}
 
 void deliver(net::ClientState& state, std::uint64_t id, HttpResponse& response) {
     auto node = state.inFlight.extract(id);
     if (node.empty()) return;
-    --g_totalPending;
+    --totalInFlight();
     if (!state.owner) return;
     HttpRequest& request = node.mapped();
     response.url = request.url;
@@ -45,7 +48,7 @@ HttpClient::HttpClient() : state_(std::make_shared<net::ClientState>()) {
 
 HttpClient::~HttpClient() {
     state_->owner = nullptr;
-    g_totalPending -= state_->inFlight.size();
+    totalInFlight() -= state_->inFlight.size();
     state_->inFlight.clear();
 }
 
@@ -62,7 +65,7 @@ std::size_t HttpClient::pending() const {
 }
 
 std::size_t HttpClient::totalPending() {
-    return g_totalPending;
+    return totalInFlight();
 }
 
 void HttpClient::send(HttpRequest request) {
@@ -71,7 +74,7 @@ void HttpClient::send(HttpRequest request) {
     Transfer transfer{request.url, connectTimeout_, stallTimeout_};
     const bool fetchable = net::isFetchableUrl(request.url);
     state_->inFlight.emplace(id, std::move(request));
-    ++g_totalPending;
+    ++totalInFlight();
 
     // Called on a worker thread: it only hands the response over.
     Finish finish = [state = state_, id](HttpResponse response) {

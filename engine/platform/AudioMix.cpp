@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Context.h"
+
 namespace engine::mix {
 namespace {
 std::vector<std::string>& voiceParts() {
-    static std::vector<std::string> parts;
-    return parts;
+    return context().voiceFiles;
 }
 }  // namespace
 

@@ -1,10 +1,11 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Context.h"
+
 namespace engine {
 
 Platform& platform() {
-    static Platform p;
-    return p;
+    return context().ports();
 }
 
 void resetPlatform() {

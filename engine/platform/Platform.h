@@ -31,6 +31,7 @@ struct Platform {
     };
 };
 
+// The context's ports (engine/core/Context.h).
 Platform& platform();
 // Back to the stand-ins (tests).
 void resetPlatform();

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-std::uint64_t g_nextArrival = 1;
-std::uint64_t g_drawingOrderVersion = 1;
-ActionHost* g_actionHost = nullptr;
+detail::SceneGraphState& graph() {
+    return context().sceneGraph;
+}
 }  // namespace
 
 std::shared_ptr<Node> Node::create() {
@@ -50,13 +51,13 @@ void Node::setRotation(float d) {
 }
 
 std::uint64_t Node::drawingOrderVersion() {
-    return g_drawingOrderVersion;
+    return graph().drawingOrderVersion;
 }
 
 void Node::setGlobalZOrder(float z) {
     if (z == globalZ_) return;
     globalZ_ = z;
-    ++g_drawingOrderVersion;
+    ++graph().drawingOrderVersion;
 }
 
 namespace {
@@ -66,11 +67,11 @@ bool drawnBefore(int z, std::uint64_t arrival, int otherZ, std::uint64_t otherAr
 }  // namespace
 
 void Node::setLocalZOrder(int z) {
-    ++g_drawingOrderVersion;  // even the same z moves the node behind its equal siblings
+    ++graph().drawingOrderVersion;  // even the same z moves the node behind its equal siblings
     Node* parent = parent_;
     const std::size_t index = parent ? parent->indexOf(this) : 0;
     localZ_ = z;
-    arrival_ = g_nextArrival++;
+    arrival_ = graph().nextArrival++;
     if (!parent || index == parent->children_.size()) return;
     parent->insertSorted(parent->children_.erase(index));
 }
@@ -104,7 +105,7 @@ void Node::insertSorted(const Ptr& child) {
                  : static_cast<std::size_t>(
                        std::upper_bound(kids.begin(), kids.end(), child, before) - kids.begin());
     children_.insert(at, child);
-    ++g_drawingOrderVersion;
+    ++graph().drawingOrderVersion;
 }
 
 void Node::addChild(const Ptr& child) {
@@ -115,7 +116,7 @@ void Node::addChild(const Ptr& child, int z) {
     if (!child || child.get() == this) return;
     if (child->parent_) child->removeFromParent();
     child->localZ_ = z;
-    child->arrival_ = g_nextArrival++;
+    child->arrival_ = graph().nextArrival++;
     child->parent_ = this;
     insertSorted(child);
     if (running_) {
@@ -136,7 +137,7 @@ void Node::addChild(const Ptr& child, int z, std::string name) {
 
 void Node::detachChild(std::size_t index) {
     Ptr child = children_.erase(index);  // keeps it alive until it has left the stage
-    ++g_drawingOrderVersion;
+    ++graph().drawingOrderVersion;
     if (child->running_) child->onExit();
     child->stopAllActions();
     child->parent_ = nullptr;
@@ -177,7 +178,7 @@ Node* Node::findDescendant(std::string_view name) const {
 
 void Node::onEnter() {
     running_ = true;
-    ++g_drawingOrderVersion;
+    ++graph().drawingOrderVersion;
     const std::vector<Ptr> copy(children_.begin(), children_.end());
     for (auto& c : copy)
         if (c->parent_ == this && !c->running_) c->onEnter();
@@ -196,7 +197,7 @@ void Node::onExit() {
         if (c->parent_ == this && c->running_) c->onExit();
     running_ = false;
     enteredFinished_ = false;
-    ++g_drawingOrderVersion;
+    ++graph().drawingOrderVersion;
 }
 
 AffineTransform Node::nodeToParentTransform() const {
@@ -247,21 +248,23 @@ Rect Node::getWorldBoundingBox() const {
 // --- actions
 
 void Node::setActionHost(ActionHost* host) {
-    g_actionHost = host;
+    graph().actionHost = host;
 }
 
 void Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return;
-    if (!g_actionHost) {
+    ActionHost* host = graph().actionHost;
+    if (!host) {
         log("Node::runAction: no action host is installed; the action on '%s' is dropped",
             name_.c_str());
         return;
     }
-    g_actionHost->runAction(*this, std::move(action));
+    host->runAction(*this, std::move(action));
 }
 
 void Node::stopAllActions() {
-    if (g_actionHost && !actions_.empty()) g_actionHost->stopAllActions(*this);
+    if (actions_.empty()) return;
+    if (ActionHost* host = graph().actionHost) host->stopAllActions(*this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
@@ -270,12 +273,13 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdate() {
     if (registeredForUpdate_) return;
-    if (!g_actionHost) {
+    ActionHost* host = graph().actionHost;
+    if (!host) {
         log("Node::scheduleUpdate: no action host is installed; '%s' gets no updates",
             name_.c_str());
         return;
     }
-    g_actionHost->scheduleUpdate(*this);
+    host->scheduleUpdate(*this);
 }
 
 }  // namespace engine

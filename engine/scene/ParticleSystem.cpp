@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/TextureCache.h"
@@ -121,7 +122,7 @@ ParticleSettings ParticleSettings::fromPlist(std::string_view text, std::string*
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(std::string_view file) {
     ParticleSettings settings;
-    static std::unordered_set<std::string> reported;
+    auto& reported = context().sceneGraph.reportedParticles;
     if (auto text = FileUtils::instance().readText(file)) {
         std::string problem;
         settings = ParticleSettings::fromPlist(*text, &problem);

@@ -1,18 +1,16 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
-namespace {
-Size g_stageSize;
-}  // namespace
 
 void Scene::setStageSize(Size size) {
-    g_stageSize = size;
+    context().sceneGraph.stageSize = size;
 }
 
 Size Scene::stageSize() {
-    return g_stageSize;
+    return context().sceneGraph.stageSize;
 }
 
 std::shared_ptr<Scene> Scene::create() {
@@ -26,7 +24,7 @@ std::shared_ptr<Scene> Scene::createWithPhysics() {
 }
 
 Scene::Scene() {
-    setContentSize(g_stageSize);
+    setContentSize(Scene::stageSize());
     setAnchorPoint({0.f, 0.f});
 }
 
@@ -41,7 +39,7 @@ std::shared_ptr<Layer> Layer::create() {
 }
 
 Layer::Layer() {
-    setContentSize(g_stageSize);
+    setContentSize(Scene::stageSize());
     setAnchorPoint({0.f, 0.f});
 }
 

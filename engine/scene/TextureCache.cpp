@@ -1,16 +1,14 @@
 #include "engine/scene/TextureCache.h"
 
-#include <unordered_set>
-
 #include "engine/assets/FileUtils.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/PictureFile.h"
 
 namespace engine {
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    return context().textures();
 }
 
 std::shared_ptr<Texture> TextureCache::get(std::string_view name) {
@@ -20,9 +18,8 @@ std::shared_ptr<Texture> TextureCache::get(std::string_view name) {
     auto tex = std::make_shared<Texture>();
     tex->name = key;
     tex->path = FileUtils::instance().fullPath(name);
-    static std::unordered_set<std::string> reported;
     if (tex->path.empty()) {
-        if (reported.insert(key).second)
+        if (reported_.insert(key).second)
             log("IMAGE: [%s] not found in the asset folders", key.c_str());
     } else {
         const PictureCheck check = measurePicture(tex->path);
@@ -30,7 +27,7 @@ std::shared_ptr<Texture> TextureCache::get(std::string_view name) {
             tex->size = {static_cast<float>(check.width), static_cast<float>(check.height)};
         } else {
             // Left without a path, it is drawn as missing and never decoded.
-            if (reported.insert(key).second)
+            if (reported_.insert(key).second)
                 log("IMAGE: [%s] %s: drawn as missing", tex->path.c_str(),
                     check.describe().c_str());
             tex->path.clear();

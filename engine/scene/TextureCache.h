@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/PictureFile.h"
@@ -25,6 +26,7 @@ struct Texture {
 
 class TextureCache {
   public:
+    // The context's (engine/core/Context.h).
     static TextureCache& instance();
 
     // The texture for an asset name; a missing file, or one `measurePicture` refuses (not a PNG
@@ -39,6 +41,8 @@ class TextureCache {
 
   private:
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    // Names whose problem was logged: each is said once, however often the cache is emptied.
+    std::unordered_set<std::string> reported_;
 };
 
 }  // namespace engine

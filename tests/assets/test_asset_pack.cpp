@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/layout/Layout.h"
@@ -131,11 +132,8 @@ Opened open(const std::string& file, const std::string& placement = "origin") {
 class Pack : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto& d = Director::instance();
-        d.reset();
-        d.setDesignResolution({960.f, 640.f}, ResolutionPolicy::ExactFit);
-        resetPlatform();
-        TextureCache::instance().removeAllTextures();
+        context().reset();
+        Director::instance().setDesignResolution({960.f, 640.f}, ResolutionPolicy::ExactFit);
         auto& files = FileUtils::instance();
         files.setAssetRoot(kAssets);
         files.clearSearchPaths();

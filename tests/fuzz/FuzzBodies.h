@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
@@ -29,12 +30,10 @@ namespace fuzz {
 
 // A clean stage for one input, as the engine tests set it up.
 inline std::shared_ptr<engine::Scene> freshStage(double frameSeconds = 1.0 / 30.0) {
+    engine::context().reset();
     auto& d = engine::Director::instance();
-    d.reset();
     d.setAnimationInterval(frameSeconds);
     d.setDesignResolution({960.f, 640.f}, engine::ResolutionPolicy::ExactFit);
-    engine::resetPlatform();
-    engine::TextureCache::instance().removeAllTextures();
     auto scene = engine::Scene::create();
     d.runWithScene(scene);
     return scene;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Context.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
@@ -15,12 +16,10 @@ namespace test {
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        engine::context().reset();
         auto& d = engine::Director::instance();
-        d.reset();
         d.setAnimationInterval(1.0 / 30.0);
         d.setDesignResolution({960.f, 640.f}, engine::ResolutionPolicy::ExactFit);
-        engine::resetPlatform();
-        engine::TextureCache::instance().removeAllTextures();
     }
     void TearDown() override { engine::Director::instance().reset(); }
 
