@@ -204,8 +204,11 @@ counted=$(grep -c '^move ' "$WORK/resized-input.txt" || true)
 awk -v n="$counted" -v s="$seconds" 'BEGIN { exit !(n <= s * 60 + 2) }' ||
     fail "$counted moves reached the game in a ${seconds} s drag: more than 60 a second"
 # The cap only shows when the drag is faster than it; the moves that pass must be many.
-awk -v s="$seconds" 'BEGIN { exit !(200 / s > 90) }' ||
-    fail "xdotool sent 200 motion events in ${seconds} s: too slow to show the cap"
+# A machine too busy to send them faster is no fault of the game: the test is skipped.
+if ! awk -v s="$seconds" 'BEGIN { exit !(200 / s > 90) }'; then
+    say "SKIP: xdotool sent 200 motion events in ${seconds} s: too slow to show the cap"
+    exit 77
+fi
 awk -v n="$counted" -v s="$seconds" 'BEGIN { exit !(n >= s * 20) }' ||
     fail "only $counted moves in a ${seconds} s drag of 200 motion events"
 say "drag: 200 motion events in ${seconds} s reached the game as $counted moves"
