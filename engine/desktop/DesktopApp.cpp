@@ -35,6 +35,9 @@ FrameInfo g_lastFrame;
 
 // A stall longer than this (a dragged window, a debugger) is not caught up frame by frame.
 constexpr double kMaxFrameDelta = 0.25;
+// The window's largest side in pixels, that of the largest screens: its drawable (the colour,
+// depth and stencil buffers) grows with its area.
+constexpr int kMaxDrawableSide = 8192;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -128,6 +131,13 @@ class Session {
     void updateFrameSize() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
+        if (w > kMaxDrawableSide || h > kMaxDrawableSide) {
+            // Past the largest screen the drawable alone would take gigabytes.
+            const int keptW = std::min(w, kMaxDrawableSide), keptH = std::min(h, kMaxDrawableSide);
+            log("DESKTOP: the window was made %d x %d; it is kept to %d x %d", w, h, keptW, keptH);
+            SDL_SetWindowSize(window_, keptW, keptH);
+            SDL_GetWindowSize(window_, &w, &h);
+        }
         if (w > 0 && h > 0)
             Director::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
     }
@@ -182,6 +192,11 @@ class Session {
     void drawFrame() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w != drawableWidth_ || h != drawableHeight_) {
+            drawableWidth_ = w;
+            drawableHeight_ = h;
+            trace::emit("drawable", {{"width", w}, {"height", h}});
+        }
         const Viewport view =
             Viewport::fit(Director::instance().getDesignResolution(), static_cast<float>(w),
                           static_cast<float>(h), options_.stretch);
@@ -323,6 +338,7 @@ class Session {
     SDL_Rect windowed_{};
     bool coveringScreen_ = false;
     bool background_ = false;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
 };
 
 // The largest window of the design's shape that fits the screen the window will open on.
@@ -362,6 +378,7 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
     }
     SDL_SetWindowMinimumSize(window.get(), std::max(1, options.minimumWidth),
                              std::max(1, options.minimumHeight));
+    SDL_SetWindowMaximumSize(window.get(), kMaxDrawableSide, kMaxDrawableSide);
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer) {
