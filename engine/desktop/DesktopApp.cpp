@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -145,6 +146,13 @@ class Session {
     // The session runs with its own audio player, which opens the device after frame one.
     void setAudio(DesktopAudioPlayer* audio) { audio_ = audio; }
 
+    // The caller steps the director and shows each frame through the function it is given.
+    void drive(const DriveFrames& drive) {
+        driven_ = true;
+        due_ = std::chrono::steady_clock::now();
+        drive([this] { showDrivenFrame(); });
+    }
+
     void loop() {
         Director& d = Director::instance();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -185,6 +193,23 @@ class Session {
     }
 
   private:
+    // Drawn at once, then held until the next frame is due, so the caller's next step starts
+    // on time as the paced loop's does. A frame that ran late moves the pace on, not caught up.
+    void showDrivenFrame() {
+        Director& d = Director::instance();
+        pumpEvents(0);
+        if (d.isAnimating() && !background_) drawFrame();
+        if (audio_ && shownFrames_ > 0 && audio_->poll()) audio_ = nullptr;
+        if (options_.unpaced) return;
+        const auto now = std::chrono::steady_clock::now();
+        double interval = d.getAnimationInterval();
+        if (interval <= 0.0) interval = 1.0 / 60.0;
+        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(interval));
+        due_ = std::max(due_ + step, now);
+        std::this_thread::sleep_until(due_);
+    }
+
     static DesktopHostActivity* desktopHost() {
         return dynamic_cast<DesktopHostActivity*>(platform().host.get());
     }
@@ -257,7 +282,8 @@ class Session {
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
                 return;
             default:
-                input_.handle(e);
+                // Driven frames take their input from the caller alone.
+                if (!driven_) input_.handle(e);
                 return;
         }
     }
@@ -338,6 +364,8 @@ class Session {
     SDL_Rect windowed_{};
     bool coveringScreen_ = false;
     bool background_ = false;
+    bool driven_ = false;
+    std::chrono::steady_clock::time_point due_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
 };
 
@@ -354,9 +382,10 @@ Size firstSize(const DesktopOptions& options) {
         {static_cast<float>(options.minimumWidth), static_cast<float>(options.minimumHeight)});
 }
 
-}  // namespace
-
-int run(const DesktopOptions& options, const std::function<void()>& startGame) {
+// Opens the window and its renderer, installs the ports, starts the game and hands the session
+// to `body`, which runs its frames.
+int openAndRun(const DesktopOptions& options, const std::function<void()>& startGame,
+               const std::function<void(Session&)>& body) {
     SdlVideo video;
     if (!video.ok()) {
         logError("DESKTOP: no window can be opened: %s", SDL_GetError());
@@ -416,13 +445,24 @@ int run(const DesktopOptions& options, const std::function<void()>& startGame) {
         if (startGame) startGame();
         if (d.hasView()) SDL_SetWindowTitle(window.get(), d.getViewName().c_str());
         session.updateFrameSize();
-        session.loop();
+        body(session);
         status = d.exitStatus();
     }
     // Nothing may touch the mixer or the renderer once they are gone.
     ports.audio = std::make_unique<SilentAudioPlayer>();
     ports.screenCapture = std::make_unique<NullScreenCapture>();
     return status;
+}
+
+}  // namespace
+
+int run(const DesktopOptions& options, const std::function<void()>& startGame) {
+    return openAndRun(options, startGame, [](Session& session) { session.loop(); });
+}
+
+int runDriven(const DesktopOptions& options, const std::function<void()>& startGame,
+              const DriveFrames& drive) {
+    return openAndRun(options, startGame, [&drive](Session& session) { session.drive(drive); });
 }
 
 const FrameInfo& lastFrameInfo() {

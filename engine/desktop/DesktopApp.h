@@ -55,6 +55,16 @@ struct DesktopOptions {
 // On return the audio and capture ports are back to their silent stand-ins.
 int run(const DesktopOptions& options, const std::function<void()>& startGame);
 
+// Shows the director's current frame: drawn and presented, the window's events handled (its
+// input left out), then, unless unpaced, held until the next frame is due.
+using ShowFrame = std::function<void()>;
+using DriveFrames = std::function<void(const ShowFrame& showFrame)>;
+// run() with the frames driven by the caller (a measured run playing the game by itself):
+// after `startGame`, `drive` steps the director and calls showFrame after each step; the run
+// ends when drive returns. Returns the director's exit status.
+int runDriven(const DesktopOptions& options, const std::function<void()>& startGame,
+              const DriveFrames& drive);
+
 // One quad as the canvas sent it to the renderer, in output pixels: what a bare loop needs
 // to draw the same frame without the engine.
 struct DrawnQuad {

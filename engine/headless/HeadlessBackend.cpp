@@ -1,11 +1,19 @@
 #include "engine/headless/HeadlessBackend.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 
 namespace engine::headless {
+namespace {
+std::function<void()> g_afterFrame;
+}
+
+void setAfterEachFrame(std::function<void()> afterFrame) {
+    g_afterFrame = std::move(afterFrame);
+}
 
 void stepFrames(int n) {
     Director& d = Director::instance();
@@ -15,6 +23,7 @@ void stepFrames(int n) {
         } else {
             d.advanceClock(d.getAnimationInterval());
         }
+        if (g_afterFrame) g_afterFrame();
     }
 }
 

@@ -2,6 +2,8 @@
 // at a time. Tests and the scripted runner drive a run through it.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Geometry.h"
 #include "engine/events/Events.h"
 
@@ -9,6 +11,9 @@ namespace engine::headless {
 
 // Runs n frames. While the app is in the background the clock moves but no frame runs.
 void stepFrames(int n);
+// Called after each frame these run (empty: nothing), so a measured run can show the frames a
+// bot plays in a window.
+void setAfterEachFrame(std::function<void()> afterFrame);
 // Advances game time by `seconds`: as many frames as reach that time (at least the time).
 void advance(double seconds);
 

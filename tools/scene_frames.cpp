@@ -1,0 +1,175 @@
+// brightkeep_scene_frames: the whole game played by the autoplay bot in the window, every frame
+// drawn and paced as the window paces it, and the time from each frame shown to the next kept
+// with the scene it showed: the frames a player sees hitch when a screen opens. Needs a
+// display (tools/scene_frames.sh runs it on a virtual X server).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/Autoplay.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/desktop/DesktopApp.h"
+#include "engine/director/Director.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/scene/Scene.h"
+
+#ifndef BRIGHTKEEP_ASSETS
+#define BRIGHTKEEP_ASSETS "assets"
+#endif
+
+namespace fs = std::filesystem;
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char* kUsage =
+    "usage: brightkeep_scene_frames [--assets DIR] [--unpaced] [--over MS] [--driver NAME]\n"
+    "  Plays the whole game with the autoplay bot in a window, every frame drawn, paced at\n"
+    "  the game's 30 frames a second (--unpaced: one after another), and prints the frame\n"
+    "  times (shown to shown): median, p99, max, each scene entry's longest frame, and every\n"
+    "  frame over MS (default 40) with the scene it showed.\n";
+
+struct Frame {
+    double shownMs = 0.0;  // since the frame before was shown
+    double workMs = 0.0;   // its step and drawing, without the wait for its turn
+    double gameTime = 0.0;
+    std::string scene;  // the running one
+    bool fading = false;
+};
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(p / 100.0 * static_cast<double>(v.size()) + 0.5);
+    return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assets = BRIGHTKEEP_ASSETS;
+    double overMs = 40.0;
+    desktop::DesktopOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--assets" && more)
+            assets = argv[++i];
+        else if (a == "--unpaced")
+            options.unpaced = true;
+        else if (a == "--over" && more)
+            overMs = std::atof(argv[++i]);
+        else if (a == "--driver" && more)
+            options.renderDriver = argv[++i];
+        else {
+            std::fputs(kUsage, a == "--help" ? stdout : stderr);
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a measured run needs no sound card
+    if (!fs::is_directory(fs::path(assets) / "scenes")) {
+        std::fprintf(stderr, "brightkeep_scene_frames: no asset pack at %s (--assets DIR)\n",
+                     assets.c_str());
+        return 2;
+    }
+    if (!desktop::displayAvailable()) {
+        std::fputs("brightkeep_scene_frames: no display (tools/scene_frames.sh gives it one)\n",
+                   stderr);
+        return 1;
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("brightkeep-scene-frames-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    FileUtils::instance().setAssetRoot(assets);
+    FileUtils::instance().setWritablePath(dir.string());
+
+    std::vector<Frame> frames;
+    frames.reserve(30000);
+    Clock::time_point lastShown{}, woke{};
+    Director& d = Director::instance();
+    options.afterFrame = [&] {
+        const auto now = Clock::now();
+        if (lastShown != Clock::time_point{}) {
+            Scene* s = d.getRunningScene();
+            frames.push_back({ms(now - lastShown), ms(now - woke), d.getTime(),
+                              s ? s->getName() : std::string("(none)"), d.isInTransition()});
+        }
+        lastShown = now;
+    };
+    std::vector<std::string> levels;
+    bool played = false;
+    std::string failure;
+    AppDelegate app;
+    const int status = desktop::runDriven(
+        options, [&app] { app.applicationDidFinishLaunching(); },
+        [&](const desktop::ShowFrame& show) {
+            woke = Clock::now();
+            headless::setAfterEachFrame([&] {
+                show();
+                woke = Clock::now();
+            });
+            Autoplay bot([&levels](const std::string& line) { levels.push_back(line); });
+            played = bot.run();
+            failure = bot.failure();
+            headless::setAfterEachFrame({});
+        });
+    fs::remove_all(dir);
+    if (!played) {
+        std::fprintf(stderr, "brightkeep_scene_frames: autoplay stopped: %s\n", failure.c_str());
+        return 1;
+    }
+    if (frames.empty()) {
+        std::fputs("brightkeep_scene_frames: no frame was shown\n", stderr);
+        return 1;
+    }
+
+    std::vector<double> shown, work;
+    for (const Frame& f : frames) {
+        shown.push_back(f.shownMs);
+        work.push_back(f.workMs);
+    }
+    std::printf("%zu frames over %.1f s of game time, %s, renderer %s (%s)\n", frames.size(),
+                d.getTime(), options.unpaced ? "unpaced" : "paced at 30 a second",
+                desktop::lastFrameInfo().renderer.c_str(), status == 0 ? "ended well" : "ended");
+    for (const std::string& line : levels) std::printf("  %s\n", line.c_str());
+    std::printf("frame shown to shown: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+                percentile(shown, 50), percentile(shown, 99), percentile(shown, 100));
+    std::printf("frame work (step and draw): median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+                percentile(work, 50), percentile(work, 99), percentile(work, 100));
+
+    // Each scene's entry: its longest frame in the first 2 s of game time after it took over.
+    std::printf("scene entries (longest frame shown to shown in the first 2 s):\n");
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0 && frames[i].scene == frames[i - 1].scene) continue;
+        double longest = 0.0, at = frames[i].gameTime;
+        for (std::size_t j = i; j < frames.size() && frames[j].gameTime < frames[i].gameTime + 2.0;
+             ++j)
+            if (frames[j].shownMs > longest) {
+                longest = frames[j].shownMs;
+                at = frames[j].gameTime;
+            }
+        std::printf("  %-28s at %7.2f s: %6.1f ms (at %.2f s)\n", frames[i].scene.c_str(),
+                    frames[i].gameTime, longest, at);
+    }
+    std::size_t over = 0;
+    for (const Frame& f : frames) over += f.shownMs > overMs ? 1 : 0;
+    std::printf("frames over %.0f ms: %zu\n", overMs, over);
+    for (const Frame& f : frames)
+        if (f.shownMs > overMs)
+            std::printf("  %6.1f ms (work %.1f ms) at %7.2f s in %s%s\n", f.shownMs, f.workMs,
+                        f.gameTime, f.scene.c_str(), f.fading ? ", fading in" : "");
+    return 0;
+}
