@@ -32,11 +32,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const char* kUsage =
-    "usage: brightkeep_scene_frames [--assets DIR] [--unpaced] [--over MS] [--driver NAME]\n"
+    "usage: brightkeep_scene_frames [--assets DIR] [--unpaced] [--decode-at-draw] [--over MS]\n"
+    "                               [--driver NAME]\n"
     "  Plays the whole game with the autoplay bot in a window, every frame drawn, paced at\n"
     "  the game's 30 frames a second (--unpaced: one after another), and prints the frame\n"
     "  times (shown to shown): median, p99, max, each scene entry's longest frame, and every\n"
-    "  frame over MS (default 40) with the scene it showed.\n";
+    "  frame over MS (default 40) with the scene it showed. --decode-at-draw: each picture\n"
+    "  decoded on the main thread when first drawn, not ahead during the fade.\n";
 
 struct Frame {
     double shownMs = 0.0;  // since the frame before was shown
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         else if (a == "--unpaced")
             options.unpaced = true;
+        else if (a == "--decode-at-draw")
+            options.decodeAhead = false;
         else if (a == "--over" && more)
             overMs = std::atof(argv[++i]);
         else if (a == "--driver" && more)
@@ -141,10 +145,14 @@ int main(int argc, char** argv) {
         shown.push_back(f.shownMs);
         work.push_back(f.workMs);
     }
-    std::printf("%zu frames over %.1f s of game time, %s, renderer %s (%s)\n", frames.size(),
-                d.getTime(), options.unpaced ? "unpaced" : "paced at 30 a second",
+    std::printf("%zu frames over %.1f s of game time, %s, pictures %s, renderer %s (%s)\n",
+                frames.size(), d.getTime(), options.unpaced ? "unpaced" : "paced at 30 a second",
+                options.decodeAhead ? "decoded ahead" : "decoded at first draw",
                 desktop::lastFrameInfo().renderer.c_str(), status == 0 ? "ended well" : "ended");
     for (const std::string& line : levels) std::printf("  %s\n", line.c_str());
+    std::printf("pictures decoded: %zu ahead of their first draw, %zu when first drawn\n",
+                desktop::lastFrameInfo().picturesDecodedAhead,
+                desktop::lastFrameInfo().picturesDecodedAtDraw);
     std::printf("frame shown to shown: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 percentile(shown, 50), percentile(shown, 99), percentile(shown, 100));
     std::printf("frame work (step and draw): median %.1f ms, p99 %.1f ms, max %.1f ms\n",

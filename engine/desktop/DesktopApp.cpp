@@ -115,6 +115,9 @@ class Session {
           canvas_(renderer, options.fontPath) {
         input_.setStretch(options.stretch);
         canvas_.recordQuads(options.recordQuads);
+        // A screen that opens finds its pictures decoded during the fade that brings it in.
+        canvas_.decodeAhead(options.decodeAhead);
+        stage_.prepareScenes(options.decodeAhead);
         // Without placeholders nothing covers the game, so nothing takes its touches.
         if (options.adPlaceholders)
             input_.setOverlay({[] {
@@ -228,6 +231,8 @@ class Session {
         stage_.draw(canvas_, view, options_.adPlaceholders ? desktopHost() : nullptr);
         g_lastFrame.nodes = stage_.nodesDrawn();
         g_lastFrame.quads = canvas_.quadsThisFrame();
+        g_lastFrame.picturesDecodedAhead = canvas_.picturesDecodedAhead();
+        g_lastFrame.picturesDecodedAtDraw = canvas_.picturesDecodedAtDraw();
         if (options_.recordQuads) g_lastFrame.drawn = canvas_.drawnThisFrame();
         if (auto* capture = dynamic_cast<DesktopScreenCapture*>(platform().screenCapture.get()))
             capture->serve(renderer_);

@@ -43,6 +43,10 @@ struct DesktopOptions {
     std::function<void()> afterFrame;
     // Keep the last frame's quads in lastFrameInfo().drawn (measured runs).
     bool recordQuads = false;
+    // Each new scene's pictures are decoded on a worker thread during the fade that brings it
+    // in, and a picture the scene before still shows is shared; off, every picture is decoded
+    // on the main thread when it is first drawn (measured runs compare the two).
+    bool decodeAhead = true;
 };
 
 // Opens the window, installs the desktop ports into engine::platform() (audio, screen capture,
@@ -86,6 +90,9 @@ struct FrameInfo {
     std::size_t quads = 0;         // quads sent to the renderer
     std::string renderer;          // SDL's name for the render driver in use
     std::vector<DrawnQuad> drawn;  // the quads themselves, with DesktopOptions::recordQuads
+    // Pictures decoded so far in the run: ahead of their first draw, and when first drawn.
+    std::size_t picturesDecodedAhead = 0;
+    std::size_t picturesDecodedAtDraw = 0;
 };
 const FrameInfo& lastFrameInfo();
 

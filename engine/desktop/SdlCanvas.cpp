@@ -8,13 +8,17 @@
 #include "engine/scene/TextureCache.h"
 
 namespace engine::desktop {
-namespace {
+namespace {}  // namespace
 
 // What Texture::gpu holds for this backend. A file that could not be loaded keeps a null
 // texture, so it is tried once and then drawn as a missing picture.
 struct GpuTexture {
     SDL_Texture* texture = nullptr;
-    bool opaque = false;  // every pixel solid: drawn at full opacity it needs no blending
+    bool opaque = false;        // every pixel solid: drawn at full opacity it needs no blending
+    bool transparent = false;   // every pixel clear: never drawn
+    int width = 0, height = 0;  // as decoded
+    FileStamp stamp;
+    std::string why;  // why there is no texture, when there is none
     std::weak_ptr<int> owner;
     GpuTexture() = default;
     GpuTexture(const GpuTexture&) = delete;
@@ -24,6 +28,8 @@ struct GpuTexture {
     }
 };
 
+namespace {
+
 constexpr int kLabelPointSize = 16;
 // The user data of a texture whose every pixel is solid.
 int kOpaqueMark = 0;
@@ -31,23 +37,6 @@ constexpr Color3B kMissingFill{120, 60, 140};
 // Around the design area when the window's shape is not the design's: dark, but not the
 // game's own black, so the edge of the picture can be seen.
 constexpr Color3B kBorder{22, 22, 28};
-
-enum class Coverage { Transparent, Mixed, Opaque };
-
-// Whether every pixel has alpha 0 (nothing would show), every one alpha 255 (nothing behind it
-// shows through), or neither. Pictures without an alpha channel are opaque.
-Coverage coverageOf(const DecodedPicture& p) {
-    if (p.check.channels == 1 || p.check.channels == 3) return Coverage::Opaque;
-    const std::size_t n = static_cast<std::size_t>(p.check.width) * p.check.height;
-    const unsigned char* px = p.rgba.get();
-    bool clear = true, solid = true;
-    for (std::size_t i = 0; i < n && (clear || solid); ++i) {
-        const unsigned char a = px[i * 4 + 3];
-        clear = clear && a == 0;
-        solid = solid && a == 255;
-    }
-    return clear ? Coverage::Transparent : solid ? Coverage::Opaque : Coverage::Mixed;
-}
 
 // A solid picture at full opacity covers what is under it: a plain copy, without reading the
 // pixels behind it (software renderers pay for every blended pixel). The mode is a property
@@ -115,42 +104,133 @@ void SdlCanvas::beginFrame(const Viewport& v) {
     SDL_RenderSetClipRect(renderer_, &inside);
 }
 
-SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
-    if (texture.path.empty() || texture.size.width <= 0.f) return nullptr;
-    auto* gpu = static_cast<GpuTexture*>(texture.gpu.get());
-    if (gpu && gpu->owner.lock() == life_) return gpu->texture;
-    // The GPU copy is a cache the drawing backend owns, filled on first use.
+std::shared_ptr<GpuTexture> SdlCanvas::upload(const std::string& path, const DecodedFile& file,
+                                              Size measured) {
     auto made = std::make_shared<GpuTexture>();
     made->owner = life_;
-    // Decoded by the reader that measured it, so the pixels are the size the layout was given.
-    const DecodedPicture picture = decodePicture(texture.path);
-    std::string why;
+    made->stamp = file.stamp;
+    const DecodedPicture& picture = file.picture;
+    made->width = picture.check.width;
+    made->height = picture.check.height;
     if (!picture.rgba) {
-        why = picture.check.describe();
-    } else if (picture.check.width != static_cast<int>(texture.size.width) ||
-               picture.check.height != static_cast<int>(texture.size.height)) {
-        why = "changed since it was measured";
-    } else {
-        const Coverage coverage = coverageOf(picture);
-        if (coverage == Coverage::Transparent) {
-            const_cast<Texture&>(texture).fullyTransparent = true;
-        } else if (SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
-                       picture.rgba.get(), picture.check.width, picture.check.height, 32,
-                       picture.check.width * 4, SDL_PIXELFORMAT_RGBA32)) {
-            made->texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-            SDL_FreeSurface(pixels);
+        made->why = picture.check.describe();
+        return made;
+    }
+    if (picture.check.width != static_cast<int>(measured.width) ||
+        picture.check.height != static_cast<int>(measured.height)) {
+        made->why = "changed since it was measured";
+        return made;
+    }
+    if (file.coverage == Coverage::Transparent) {
+        made->transparent = true;
+        return made;
+    }
+    if (SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+            picture.rgba.get(), picture.check.width, picture.check.height, 32,
+            picture.check.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        made->texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        SDL_FreeSurface(pixels);
+    }
+    made->opaque = file.coverage == Coverage::Opaque;
+    if (!made->texture) {
+        made->why = SDL_GetError();
+        return made;
+    }
+    SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
+    texturePaths_[made->texture] = path;
+    // Kept on the texture itself, so the mark goes with it.
+    if (made->opaque) SDL_SetTextureUserData(made->texture, &kOpaqueMark);
+    return made;
+}
+
+std::shared_ptr<GpuTexture> SdlCanvas::madeBefore(const Texture& texture) {
+    std::shared_ptr<GpuTexture> made;
+    if (!decoder_) return nullptr;
+    if (auto it = prepared_.find(texture.path); it != prepared_.end()) {
+        made = std::move(it->second);
+        prepared_.erase(it);
+    } else if (auto was = made_.find(texture.path); was != made_.end()) {
+        made = was->second.lock();
+    }
+    // Only a picture of the very file this texture measured will do.
+    if (!made || (!made->texture && !made->transparent) ||
+        made->width != static_cast<int>(texture.size.width) ||
+        made->height != static_cast<int>(texture.size.height) ||
+        !(made->stamp == stampOf(texture.path)))
+        return nullptr;
+    return made;
+}
+
+bool SdlCanvas::hasGpuCopy(const Texture& texture) const {
+    const auto* gpu = static_cast<const GpuTexture*>(texture.gpu.get());
+    return gpu && gpu->owner.lock() == life_;
+}
+
+void SdlCanvas::decodeAhead(bool on) {
+    if (on && !decoder_) decoder_ = std::make_unique<PictureDecoder>();
+    if (!on) {
+        decoder_.reset();
+        prepared_.clear();
+        made_.clear();
+    }
+}
+
+void SdlCanvas::beginPreparing() {
+    if (!decoder_) return;
+    decoder_->dropQueued();
+    prepared_.clear();
+    for (auto it = made_.begin(); it != made_.end();)
+        it = it->second.expired() ? made_.erase(it) : std::next(it);
+}
+
+void SdlCanvas::prepare(const Texture& texture) {
+    if (!decoder_ || texture.path.empty() || texture.size.width <= 0.f || hasGpuCopy(texture))
+        return;
+    if (prepared_.count(texture.path)) return;
+    // Still shown by the screen being left: the new one shares it when it is first drawn.
+    if (auto was = made_.find(texture.path); was != made_.end() && !was->second.expired()) return;
+    decoder_->request(texture.path);
+}
+
+void SdlCanvas::uploadPrepared(double budgetMs) {
+    if (!decoder_) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs < budgetMs) {
+        auto finished = decoder_->takeFinished();
+        if (!finished) return;
+        ++decodedAhead_;
+        // Its size is checked against the texture's when it is first drawn.
+        const DecodedPicture& p = finished->second.picture;
+        auto made = upload(finished->first, finished->second,
+                           {static_cast<float>(p.check.width), static_cast<float>(p.check.height)});
+        made_[finished->first] = made;
+        prepared_[finished->first] = std::move(made);
+    }
+}
+
+SDL_Texture* SdlCanvas::gpuTexture(const Texture& texture) {
+    if (texture.path.empty() || texture.size.width <= 0.f) return nullptr;
+    if (hasGpuCopy(texture)) return static_cast<GpuTexture*>(texture.gpu.get())->texture;
+    // The GPU copy is a cache the drawing backend owns, filled on first use.
+    std::shared_ptr<GpuTexture> made = madeBefore(texture);
+    if (!made) {
+        // Decoded by the reader that measured it, so the pixels are the size the layout was given.
+        std::optional<DecodedFile> file;
+        if (decoder_) file = decoder_->claim(texture.path);
+        if (file) {
+            ++decodedAhead_;
+        } else {
+            file = decodeFile(texture.path);
+            ++decodedAtDraw_;
         }
-        made->opaque = coverage == Coverage::Opaque;
-        if (!made->texture && !texture.fullyTransparent) why = SDL_GetError();
+        made = upload(texture.path, *file, texture.size);
+        if (decoder_) made_[texture.path] = made;
     }
-    if (made->texture) {
-        SDL_SetTextureBlendMode(made->texture, SDL_BLENDMODE_BLEND);
-        texturePaths_[made->texture] = texture.path;
-        // Kept on the texture itself, so the mark goes with it.
-        if (made->opaque) SDL_SetTextureUserData(made->texture, &kOpaqueMark);
-    } else if (!texture.fullyTransparent) {
-        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), why.c_str());
-    }
+    if (made->transparent)
+        const_cast<Texture&>(texture).fullyTransparent = true;
+    else if (!made->texture)
+        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(), made->why.c_str());
     SDL_Texture* result = made->texture;
     const_cast<Texture&>(texture).gpu = std::move(made);
     return result;

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "engine/desktop/DesktopApp.h"
+#include "engine/desktop/PictureDecoder.h"
 #include "engine/desktop/Viewport.h"
 #include "engine/scene/Canvas.h"
 
 namespace engine::desktop {
+
+struct GpuTexture;
 
 class SdlCanvas final : public Canvas {
   public:
@@ -40,6 +43,18 @@ class SdlCanvas final : public Canvas {
     // Covers the viewport (the fade's black).
     void fillScreen(Color3B color, float opacity);
 
+    // Pictures decoded ahead of their first draw on a worker thread (off: each is decoded when
+    // first drawn). A screen about to open calls beginPreparing, then prepare for each of its
+    // textures; uploadPrepared, once a frame, moves decoded ones to the GPU within a budget.
+    void decodeAhead(bool on);
+    void beginPreparing();
+    void prepare(const Texture& texture);
+    void uploadPrepared(double budgetMs);
+    // Pictures decoded since the canvas was made: ahead on the worker, and on the main thread
+    // when first drawn (the frame that draws it waits for it).
+    std::size_t picturesDecodedAhead() const { return decodedAhead_; }
+    std::size_t picturesDecodedAtDraw() const { return decodedAtDraw_; }
+
     SDL_Renderer* renderer() const { return renderer_; }
     // Quads sent to the renderer since beginFrame (the measured run reports it).
     std::size_t quadsThisFrame() const { return quads_; }
@@ -54,6 +69,11 @@ class SdlCanvas final : public Canvas {
     };
 
     SDL_Texture* gpuTexture(const Texture& texture);
+    bool hasGpuCopy(const Texture& texture) const;
+    // A GPU copy made from the same file: uploaded ahead, or still held by another texture.
+    std::shared_ptr<GpuTexture> madeBefore(const Texture& texture);
+    std::shared_ptr<GpuTexture> upload(const std::string& path, const DecodedFile& file,
+                                       Size measured);
     void drawMissing(const std::string& name, const AffineTransform& world, const Rect& local,
                      float opacity);
     void quad(SDL_Texture* texture, const AffineTransform& toScreen, const Rect& local,
@@ -75,6 +95,12 @@ class SdlCanvas final : public Canvas {
     bool recording_ = false;
     std::vector<DrawnQuad> drawn_;
     std::unordered_map<const SDL_Texture*, std::string> texturePaths_;  // for recording
+    std::unique_ptr<PictureDecoder> decoder_;
+    // Uploaded ahead and not drawn yet, for the screen being prepared.
+    std::unordered_map<std::string, std::shared_ptr<GpuTexture>> prepared_;
+    // Every GPU copy made, by file, while some texture holds it.
+    std::unordered_map<std::string, std::weak_ptr<GpuTexture>> made_;
+    std::size_t decodedAhead_ = 0, decodedAtDraw_ = 0;
 };
 
 }  // namespace engine::desktop

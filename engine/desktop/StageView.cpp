@@ -5,8 +5,22 @@
 #include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine::desktop {
+namespace {
+
+// Up to this much of a frame goes to moving pictures decoded ahead to the GPU.
+constexpr double kUploadBudgetMs = 6.0;
+
+// Every picture below `node`, shown or not: hidden ones are there to be shown later.
+void prepareTree(const Node& node, SdlCanvas& canvas) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node))
+        if (const Texture* texture = sprite->getTexture()) canvas.prepare(*texture);
+    for (const auto& child : node.getChildren()) prepareTree(*child, canvas);
+}
+
+}  // namespace
 
 Scene* FadePhase::sceneToShow() {
     Director& d = Director::instance();
@@ -32,8 +46,22 @@ void StageView::draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopH
     Director& d = Director::instance();
     const Size design = viewport.design;
     canvas.beginFrame(viewport);
+    if (prepareScenes_) {
+        if (Scene* next = d.getRunningScene(); next && next != prepared_) {
+            prepared_ = next;
+            canvas.beginPreparing();
+            prepareTree(*next, canvas);
+        }
+        canvas.uploadPrepared(kUploadBudgetMs);
+    }
     if (Scene* scene = fade_.sceneToShow()) {
         collectDrawList(*scene, items_);
+        // Pictures drawn for the first time (a layer just added, a picture just changed) are
+        // decoded side by side on the workers while the frame claims them in turn.
+        if (prepareScenes_)
+            for (const DrawItem& item : items_)
+                if (const auto* sprite = dynamic_cast<const Sprite*>(item.node))
+                    if (const Texture* texture = sprite->getTexture()) canvas.prepare(*texture);
         drawList(items_, canvas);
     } else {
         items_.clear();

@@ -37,9 +37,14 @@ class StageView {
     // `host` null: no advertisement stand-ins (the default: the host is asked, nothing shows).
     void draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopHostActivity* host);
     std::size_t nodesDrawn() const { return items_.size(); }
+    // Each scene that takes the stage has its pictures decoded ahead while the fade still
+    // shows the one before (the canvas must decode ahead).
+    void prepareScenes(bool on) { prepareScenes_ = on; }
 
   private:
     FadePhase fade_;
+    bool prepareScenes_ = false;
+    const Scene* prepared_ = nullptr;
     std::vector<DrawItem> items_;
 };
 
