@@ -145,6 +145,9 @@ DesktopAudioPlayer::~DesktopAudioPlayer() {
     if (music_) Mix_FreeMusic(music_);
     for (auto& [file, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    // The mixer keeps its post-mix hook across a close: the next device opened in this process
+    // would call it on this player, gone by then, before its own player sets one.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
