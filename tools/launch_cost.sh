@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a launch costs, against another build of the program (one from before a change): the
 # shared libraries each loads for a headless run, `--version` and a whole-game headless
-# autoplay timed exec to exit by hyperfine (all runs of one program, then of the other; each
-# autoplay with a fresh data folder), the ratios of their medians, and each program's peak
-# memory in that autoplay; /bin/true's time beside them, the machine's floor.
+# autoplay timed exec to exit by hyperfine in pairs (one run of each program in turn; each
+# autoplay with a fresh data folder) with the median of the pairs' ratios, and each program's
+# peak memory in that autoplay; /bin/true's time beside them, the machine's floor.
 #
 #   tools/launch_cost.sh --before BIN [--runs N] [--build DIR]
 set -euo pipefail
@@ -29,24 +29,32 @@ libraries() {
 }
 echo "shared libraries loaded by a headless run: before $(libraries "$BEFORE"), now $(libraries "$NOW")"
 
-# mean of the command's runs in ms, from hyperfine's JSON
-mean_ms() { sed -n 's/^ *"mean": \([0-9.e+-]*\),$/\1/p' "$1" | sed -n "${2}p" | awk '{ printf "%.2f", $1 * 1000 }'; }
-median_ms() { sed -n 's/^ *"median": \([0-9.e+-]*\),$/\1/p' "$1" | sed -n "${2}p" | awk '{ printf "%.2f", $1 * 1000 }'; }
+# The first time of a hyperfine JSON, in ms.
+first_ms() { grep -A1 '"times"' "$1" | tail -n 1 | awk '{ printf "%.3f", $1 * 1000 }'; }
+median() { sort -n | awk -v f="$1" '{ v[NR] = $1 } END { printf f, NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# RUNS pairs: the program before, then the program now, each run once and timed by hyperfine
+# (exec to exit), so load that comes and goes falls on both runs of a pair alike.
 measure() {
-    local name=$1 json=$WORK/$1.json
-    shift
-    hyperfine -N --style basic --warmup 3 --runs "$RUNS" --prepare "rm -rf $WORK/data" \
-        --export-json "$json" "$@" >"$WORK/$name.txt"
-    local b n
-    b=$(median_ms "$json" 1) n=$(median_ms "$json" 2)
-    printf '%s: median before %s ms, now %s ms (means %s / %s): %s times faster\n' "$name" "$b" "$n" \
-        "$(mean_ms "$json" 1)" "$(mean_ms "$json" 2)" "$(awk -v b="$b" -v n="$n" 'BEGIN { printf "%.2f", b / n }')"
+    local name=$1 old=$2 new=$3 befores=() nows=() ratios=()
+    hyperfine -N --style none --warmup 3 --runs 2 "$old" "$new" >/dev/null 2>&1
+    for ((i = 1; i <= RUNS; ++i)); do
+        rm -rf "$WORK/data"
+        hyperfine -N --style none --runs 1 --export-json "$WORK/b.json" "$old" >/dev/null 2>&1
+        rm -rf "$WORK/data"
+        hyperfine -N --style none --runs 1 --export-json "$WORK/n.json" "$new" >/dev/null 2>&1
+        befores+=("$(first_ms "$WORK/b.json")")
+        nows+=("$(first_ms "$WORK/n.json")")
+        ratios+=("$(awk -v b="${befores[-1]}" -v n="${nows[-1]}" 'BEGIN { printf "%.4f", b / n }')")
+    done
+    printf '%s over %d pairs: median before %s ms, now %s ms; median of the pairs'"'"' ratios %s times faster\n' \
+        "$name" "$RUNS" "$(printf '%s\n' "${befores[@]}" | median %.2f)" \
+        "$(printf '%s\n' "${nows[@]}" | median %.2f)" "$(printf '%s\n' "${ratios[@]}" | median %.2f)"
 }
 measure version "$BEFORE --version" "$NOW --version"
 # The machine's own floor for starting a process, which no program goes under.
-hyperfine -N --style basic --warmup 3 --runs "$RUNS" --export-json "$WORK/true.json" /bin/true >/dev/null 2>&1
-echo "for scale, /bin/true: median $(median_ms "$WORK/true.json" 1) ms"
+hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$WORK/true.json" /bin/true >/dev/null 2>&1
+echo "for scale, /bin/true: median $(sed -n 's/^ *"median": \([0-9.e+-]*\),$/\1/p' "$WORK/true.json" | awk '{ printf "%.2f", $1 * 1000 }') ms"
 measure autoplay "$BEFORE --headless --autoplay --data $WORK/data" "$NOW --headless --autoplay --data $WORK/data"
 
 for which in before now; do
