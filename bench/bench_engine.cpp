@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Context.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -105,7 +107,11 @@ BENCHMARK(BM_TouchAfterTreeChange)->RangeMultiplier(4)->Range(8, 2048)->Complexi
 void BM_ActionsFinishingTogether(benchmark::State& state) {
     auto scene = freshStage();
     const auto count = static_cast<std::size_t>(state.range(0));
-    auto& manager = Director::instance().getActionManager();
+    // Its own manager, installed as the nodes' host: only that one tick is timed.
+    ActionManager manager;
+    ActionHost*& host = context().sceneGraph.actionHost;
+    ActionHost* stage = host;
+    host = &manager;
     const double dt = Director::instance().getAnimationInterval();
     for (auto _ : state) {
         auto node = Node::create();
@@ -131,6 +137,7 @@ void BM_ActionsFinishingTogether(benchmark::State& state) {
     state.counters["per_action"] = benchmark::Counter(
         static_cast<double>(count),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    host = stage;
     Director::instance().reset();
 }
 BENCHMARK(BM_ActionsFinishingTogether)

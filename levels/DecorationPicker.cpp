@@ -209,7 +209,7 @@ void DecorationPicker::moved(Vec2 gl) {
     Sprite* carried = state_.selecItem;
     // Only a carried picture is tested, or one flying to its spot would be placed again.
     if (!state_.decoArmed || !state_.decoDragging || !carried) return;
-    if (carried->getPositionY() >= kTopBand && level_.topBandGuard()) {
+    if (carried->getPosition().y >= kTopBand && level_.topBandGuard()) {
         parkCarried();
     } else {
         carried->setPosition(game::inParentSpace(carried, gl));

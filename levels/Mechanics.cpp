@@ -191,7 +191,7 @@ void Mechanics::moved(const Thing& thing, Vec2 gl) {
     if (!node) return;
 
     // The guard reads where the node was after the previous move.
-    const bool takenAway = node->getPositionY() >= kTopBand && level_.topBandGuard();
+    const bool takenAway = node->getPosition().y >= kTopBand && level_.topBandGuard();
     if (takenAway) {
         if (thing.kind == Thing::Kind::Tool)
             returnTool(thing.index, true);

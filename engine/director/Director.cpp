@@ -101,13 +101,6 @@ void Director::queueKey(KeyCode key, bool pressed) {
     input_.push_back(in);
 }
 
-void Director::queueAcceleration(const Acceleration& a) {
-    QueuedInput in;
-    in.kind = QueuedInput::Kind::Accel;
-    in.accel = a;
-    input_.push_back(in);
-}
-
 void Director::deliverInput() {
     while (!input_.empty()) {
         QueuedInput in = input_.front();
@@ -136,9 +129,6 @@ void Director::deliverInput() {
             }
             case QueuedInput::Kind::Key:
                 if (!blocked) dispatcher_.dispatchKey(in.key, in.pressed);
-                break;
-            case QueuedInput::Kind::Accel:
-                if (!blocked) dispatcher_.dispatchAcceleration(in.accel);
                 break;
         }
     }

@@ -42,10 +42,9 @@ class Director {
     // --- frame loop
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool isDisplayStats() const { return displayStats_; }
-    void stopAnimation() { animating_ = false; }  // background: frames stop
-    void startAnimation() { animating_ = true; }  // foreground
+    void setDisplayStats(bool on) { displayStats_ = on; }  // no statistics are drawn
+    void stopAnimation() { animating_ = false; }           // background: frames stop
+    void startAnimation() { animating_ = true; }           // foreground
     bool isAnimating() const { return animating_; }
     // Asks the run loop to end after this frame; the process then exits with `status`.
     void end(int status = 0) {
@@ -81,12 +80,7 @@ class Director {
     // --- input, delivered at the start of the next frame in the order queued
     void queueTouch(TouchPhase phase, int id, Vec2 designPoint);
     void queueKey(KeyCode key, bool pressed);
-    void queueAcceleration(const Acceleration& a);
-    // Delivers the queue now (the runner does this so each event is followed by a frame).
-    void deliverInput();
     EventDispatcher& getEventDispatcher() { return dispatcher_; }
-    // The action host the director installs for every node.
-    ActionManager& getActionManager() { return actions_; }
 
     // Drops every scene, listener, queued input and registered action; time back to 0.
     void reset();
@@ -96,18 +90,19 @@ class Director {
     Director& operator=(const Director&) = delete;
 
   private:
-    friend class Context;  // the one that makes the stage
+    friend class Context;  // makes the stage and installs its action manager for every node
     Director();
     void finishTransition();
+    void deliverInput();
+    ActionManager& getActionManager() { return actions_; }
 
     struct QueuedInput {
-        enum class Kind { Touch, Key, Accel } kind = Kind::Touch;
+        enum class Kind { Touch, Key } kind = Kind::Touch;
         TouchPhase phase{};
         int id = 0;
         Vec2 point;
         KeyCode key{};
         bool pressed = false;
-        Acceleration accel;
     };
 
     // Declared before the scenes, so it outlives the nodes it steps.

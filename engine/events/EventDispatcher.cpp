@@ -103,7 +103,7 @@ const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(
     EventListener::Kind kind) {
     SortedKind& sorted = sorted_[static_cast<std::size_t>(kind)];
     if (sorted.listenersVersion != listenersVersion_ ||
-        sorted.drawingVersion != Node::drawingOrderVersion() || sorted.scene != scene_)
+        sorted.drawingVersion != context().sceneGraph.drawingOrderVersion || sorted.scene != scene_)
         sortKind(kind, sorted);
     if (orderBuffers_.size() < static_cast<std::size_t>(dispatching_))
         orderBuffers_.resize(dispatching_);
@@ -114,10 +114,11 @@ const std::vector<std::shared_ptr<EventListener>>& EventDispatcher::ordered(
 }
 
 void EventDispatcher::rankScene() {
-    if (rankedVersion_ == Node::drawingOrderVersion() && rankedScene_ == scene_) return;
+    if (rankedVersion_ == context().sceneGraph.drawingOrderVersion && rankedScene_ == scene_)
+        return;
     std::uint32_t next = 1;
     if (scene_) rankInDrawingOrder(scene_, next);
-    rankedVersion_ = Node::drawingOrderVersion();
+    rankedVersion_ = context().sceneGraph.drawingOrderVersion;
     rankedScene_ = scene_;
 }
 
@@ -154,7 +155,7 @@ void EventDispatcher::sortKind(EventListener::Kind kind, SortedKind& into) {
     for (auto& e : sortBuffer_) into.listeners.push_back(std::move(e.listener));
     sortBuffer_.clear();
     into.listenersVersion = listenersVersion_;
-    into.drawingVersion = Node::drawingOrderVersion();
+    into.drawingVersion = context().sceneGraph.drawingOrderVersion;
     into.scene = scene_;
 }
 

@@ -43,15 +43,8 @@ void Node::setScale(float sx, float sy) {
 void Node::setScaleX(float s) {
     scaleX_ = s;
 }
-void Node::setScaleY(float s) {
-    scaleY_ = s;
-}
 void Node::setRotation(float d) {
     rotation_ = d;
-}
-
-std::uint64_t Node::drawingOrderVersion() {
-    return graph().drawingOrderVersion;
 }
 
 void Node::setGlobalZOrder(float z) {
@@ -162,12 +155,6 @@ Node* Node::getChildByName(std::string_view name) const {
     return nullptr;
 }
 
-Node* Node::getChildByTag(int tag) const {
-    for (const auto& c : children_)
-        if (c->tag_ == tag) return c.get();
-    return nullptr;
-}
-
 Node* Node::findDescendant(std::string_view name) const {
     for (const auto& c : children_) {
         if (c->name_ == name) return c.get();
@@ -246,10 +233,6 @@ Rect Node::getWorldBoundingBox() const {
 }
 
 // --- actions
-
-void Node::setActionHost(ActionHost* host) {
-    graph().actionHost = host;
-}
 
 void Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return;

@@ -21,10 +21,9 @@ class Canvas;
 class Node;
 class PhysicsBody;
 
-// Runs the actions and per-frame updates of nodes. Whoever runs the stage installs one with
-// Node::setActionHost (the director installs its action manager), so the scene graph needs
-// nothing above it. A node keeps its own actions, which end with it; the host starts, steps
-// and stops them.
+// Runs the actions and per-frame updates of nodes. The context installs one (the director's
+// action manager, engine/core/Context.h), so the scene graph needs nothing above it. A node keeps
+// its own actions, which end with it; the host starts, steps and stops them.
 class ActionHost {
   public:
     virtual void runAction(Node& node, std::shared_ptr<Action> action) = 0;
@@ -55,19 +54,15 @@ class Node : public std::enable_shared_from_this<Node> {
     Vec2 getPosition() const { return position_; }
     void setPosition(Vec2 p);
     void setPosition(float x, float y) { setPosition({x, y}); }
-    float getPositionX() const { return position_.x; }
-    float getPositionY() const { return position_.y; }
     Vec2 getAnchorPoint() const { return anchor_; }
     void setAnchorPoint(Vec2 a);
     Size getContentSize() const { return size_; }
     virtual void setContentSize(Size s);
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    float getScale() const { return scaleX_; }
     void setScale(float s);
     void setScale(float sx, float sy);
     void setScaleX(float s);
-    void setScaleY(float s);
     float getRotation() const { return rotation_; }
     void setRotation(float degrees);
 
@@ -83,11 +78,8 @@ class Node : public std::enable_shared_from_this<Node> {
     int getLocalZOrder() const { return localZ_; }
     void setLocalZOrder(int z);
     float getGlobalZOrder() const { return globalZ_; }
+    // Either z changing moves the scene graph's drawing order version (engine/core/Context.h).
     void setGlobalZOrder(float z);
-    // Changes with anything that can change the drawing order of any tree: a child added,
-    // removed or given a new local z, a global z changed, a subtree entering or leaving the
-    // stage. A ranking of nodes in drawing order stays good while this number stays the same.
-    static std::uint64_t drawingOrderVersion();
 
     // --- tree
     void addChild(const Ptr& child);
@@ -102,7 +94,6 @@ class Node : public std::enable_shared_from_this<Node> {
     // In drawing order; good until the children change.
     std::span<const Ptr> getChildren() const { return children_.view(); }
     Node* getChildByName(std::string_view name) const;
-    Node* getChildByTag(int tag) const;
     // First node of that name below this one, depth first in drawing order.
     Node* findDescendant(std::string_view name) const;
 
@@ -115,7 +106,6 @@ class Node : public std::enable_shared_from_this<Node> {
     // --- geometry
     AffineTransform nodeToParentTransform() const;
     AffineTransform nodeToWorldTransform() const;
-    AffineTransform worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const;
     Vec2 convertToWorldSpace(Vec2 local) const;
     // The content rectangle in the parent's space (anchor, scale and rotation applied).
@@ -123,15 +113,14 @@ class Node : public std::enable_shared_from_this<Node> {
     // The content rectangle in world (design) space.
     Rect getWorldBoundingBox() const;
 
-    // --- actions (they advance only while the node is on the running stage)
-    static void setActionHost(ActionHost* host);
+    // --- actions, run by the context's action host (they advance only while the node is on
+    // the running stage)
     void runAction(std::shared_ptr<Action> action);
     void stopAllActions();
     std::size_t getNumberOfRunningActions() const;
 
     // --- physics (the world is inert; the body is only kept)
     void setPhysicsBody(std::shared_ptr<PhysicsBody> body) { body_ = std::move(body); }
-    PhysicsBody* getPhysicsBody() const { return body_.get(); }
 
     // --- per-frame update, for nodes that simulate something (particles)
     virtual void update(double dt) {}
@@ -145,6 +134,7 @@ class Node : public std::enable_shared_from_this<Node> {
   private:
     friend class ActionManager;
     friend class EventDispatcher;
+    AffineTransform worldToNodeTransform() const;
     void insertSorted(const Ptr& child);
     void detachChild(std::size_t index);
     // Where a child of this node sits among its siblings (size() if it is not one).

@@ -55,17 +55,17 @@ TEST_F(Returns, AReleaseSendsTheDustBrushHomeAndTheTopBandToItsGuardPosition) {
     move({400, 200});
     up({400, 200});
     wait(0.5);
-    EXPECT_NEAR(brush->getPositionX(), 229.58f, 0.01f);
-    EXPECT_NEAR(brush->getPositionY(), 245.f, 0.01f);
+    EXPECT_NEAR(brush->getPosition().x, 229.58f, 0.01f);
+    EXPECT_NEAR(brush->getPosition().y, 245.f, 0.01f);
 
     down(centre(brush));
     move({400, 600});  // follows the finger this once
-    EXPECT_EQ(brush->getPositionY(), 600.f);
+    EXPECT_EQ(brush->getPosition().y, 600.f);
     move({400, 610});  // then the guard takes it
     EXPECT_FALSE(LevelProbe{*level_}.isToolHeld(L::BrushDust));
     wait(0.5);
-    EXPECT_NEAR(brush->getPositionX(), 241.f, 0.01f);
-    EXPECT_NEAR(brush->getPositionY(), 313.f, 0.01f);
+    EXPECT_NEAR(brush->getPosition().x, 241.f, 0.01f);
+    EXPECT_NEAR(brush->getPosition().y, 313.f, 0.01f);
     up({400, 610});
     EXPECT_TRUE(level_->isToolPickable(L::BrushDust));
 }
@@ -131,8 +131,8 @@ TEST_F(Returns, AMixerReleasedOffTheCrackGoesBackIntoTheBowl) {
     move({480, 100});
     up({480, 100});
     wait(0.5);
-    EXPECT_NEAR(mixer->getPositionX(), 633.85f, 0.01f);
-    EXPECT_NEAR(mixer->getPositionY(), 169.35f, 0.01f);
+    EXPECT_NEAR(mixer->getPosition().x, 633.85f, 0.01f);
+    EXPECT_NEAR(mixer->getPosition().y, 169.35f, 0.01f);
     EXPECT_FALSE(mixer->isVisible());
     EXPECT_TRUE(mixer1->isVisible());
 }

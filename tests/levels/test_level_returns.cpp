@@ -17,7 +17,7 @@ TEST_F(TopBand, ABrushTakenAwayOverItsDirtNeitherRubsNorSoundsNorSparkles) {
     holdOverTarget(L::BrushSpider);
     Node* spider = level_->node("spider");
     Node* brush = level_->toolNode(L::BrushSpider);
-    const Vec2 high{spider->getPositionX(), 560.f};
+    const Vec2 high{spider->getPosition().x, 560.f};
     move(high);  // still under the finger up here, and over the spider: a counted move
     ASSERT_TRUE(game::overlaps(brush, spider));
     ASSERT_EQ(audio_->loops.count("sounds/level1/colour-rubing.mp3"), 1u);

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/events/Events.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -185,9 +186,11 @@ TEST_F(Actions, ProgressToDrivesAnyProgressTarget) {
 TEST_F(Actions, NodesRunTheirActionsOnTheInstalledHost) {
     auto n = onStage();
     ActionManager local;
-    Node::setActionHost(&local);
+    ActionHost*& host = engine::context().sceneGraph.actionHost;
+    ActionHost* stage = host;
+    host = &local;
     n->runAction(moveBy(1.0, {30, 0}));
-    Node::setActionHost(&Director::instance().getActionManager());
+    host = stage;
     frames(30);  // the director steps its own manager, which does not hold this action
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
     local.tick(0.5);  // its first step counts no time
@@ -199,10 +202,12 @@ TEST_F(Actions, NodesRunTheirActionsOnTheInstalledHost) {
 TEST_F(Actions, WithoutAHostAnActionIsDroppedAndSaysSo) {
     auto n = onStage();
     n->setName("walker");
-    Node::setActionHost(nullptr);
+    ActionHost*& host = engine::context().sceneGraph.actionHost;
+    ActionHost* stage = host;
+    host = nullptr;
     LogCapture log;
     n->runAction(moveBy(1.0, {0, 30}));
-    Node::setActionHost(&Director::instance().getActionManager());
+    host = stage;
     EXPECT_TRUE(log.contains("no action host is installed; the action on 'walker' is dropped"));
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
@@ -269,8 +274,8 @@ TEST_F(Actions, EasedRepeatStaysWithinItsSwing) {
     float lowest = 100, highest = 100;
     for (int i = 0; i < 90; ++i) {
         frames(1);
-        lowest = std::min(lowest, n->getPositionY());
-        highest = std::max(highest, n->getPositionY());
+        lowest = std::min(lowest, n->getPosition().y);
+        highest = std::max(highest, n->getPosition().y);
     }
     EXPECT_NEAR(lowest, 95.f, 0.2f);
     EXPECT_NEAR(highest, 100.f, 0.01f);
@@ -305,14 +310,14 @@ TEST_F(Actions, ARelativeMoveKeepsAPositionSetWhileItRuns) {
         frames(7);  // mid-leg
         n->setPosition(300, 200);
         frames(1);
-        EXPECT_NEAR(n->getPositionX(), 300.f, 2.f);
-        EXPECT_NEAR(n->getPositionY(), 200.f, 5.f);
+        EXPECT_NEAR(n->getPosition().x, 300.f, 2.f);
+        EXPECT_NEAR(n->getPosition().y, 200.f, 5.f);
         float lowest = 1e9f, highest = -1e9f;
         for (int i = 0; i < 120; ++i) {
             frames(1);
-            lowest = std::min(lowest, n->getPositionY());
-            highest = std::max(highest, n->getPositionY());
-            ASSERT_NEAR(n->getPositionX(), 300.f, 2.1f) << "frame " << i;
+            lowest = std::min(lowest, n->getPosition().y);
+            highest = std::max(highest, n->getPosition().y);
+            ASSERT_NEAR(n->getPosition().x, 300.f, 2.1f) << "frame " << i;
         }
         // Where it was placed sits inside the swing, wherever in the leg the placing fell.
         EXPECT_LE(lowest, 200.f);
@@ -328,11 +333,11 @@ TEST_F(Actions, AOneOffRelativeMoveAddsWhatIsLeftOfItsDeltaToAPlacedNode) {
     n->setPosition(0, 0);
     n->runAction(moveBy(1.0, {30, -60}));
     frames(11);  // a third of the way: (10, -20)
-    EXPECT_NEAR(n->getPositionX(), 10.f, 0.01f);
+    EXPECT_NEAR(n->getPosition().x, 10.f, 0.01f);
     n->setPosition(500, 500);
     frames(20);
-    EXPECT_NEAR(n->getPositionX(), 520.f, 0.01f);
-    EXPECT_NEAR(n->getPositionY(), 460.f, 0.01f);
+    EXPECT_NEAR(n->getPosition().x, 520.f, 0.01f);
+    EXPECT_NEAR(n->getPosition().y, 460.f, 0.01f);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 

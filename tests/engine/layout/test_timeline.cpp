@@ -74,16 +74,16 @@ TEST_F(TimelineTest, KeyframesInterpolateLinearlyAndHoldOutsideTheirKeys) {
         SCOPED_TRACE(e.frame);
         timeline->gotoFrameAndPause(e.frame);
         EXPECT_EQ(timeline->getCurrentFrame(), e.frame);
-        EXPECT_FLOAT_EQ(mover->getPositionX(), e.position.x);
-        EXPECT_FLOAT_EQ(mover->getPositionY(), e.position.y);
+        EXPECT_FLOAT_EQ(mover->getPosition().x, e.position.x);
+        EXPECT_FLOAT_EQ(mover->getPosition().y, e.position.y);
         EXPECT_EQ(mover->getOpacity(), e.opacity);
         EXPECT_FLOAT_EQ(mover->getScaleX(), e.scaleX);
         EXPECT_FLOAT_EQ(mover->getScaleY(), e.scaleY);
         EXPECT_FLOAT_EQ(mover->getRotation(), e.rotation);
         EXPECT_EQ(mover->isVisible(), e.visible);
         EXPECT_EQ(pic->getImageName(), e.image);
-        EXPECT_FLOAT_EQ(inner->getPositionX(), static_cast<float>(e.frame));
-        EXPECT_FLOAT_EQ(root->getChildByName("jumper")->getPositionX(), e.jumperX);
+        EXPECT_FLOAT_EQ(inner->getPosition().x, static_cast<float>(e.frame));
+        EXPECT_FLOAT_EQ(root->getChildByName("jumper")->getPosition().x, e.jumperX);
     }
     // A new image brings its own size.
     EXPECT_EQ(pic->getContentSize(), Size(4, 2));
@@ -106,7 +106,7 @@ TEST_F(TimelineTest, AdvancesAtTheFilesFrameRateWhateverTheGameFrame) {
         timeline->play("move", false);
         frames(c.steps);
         EXPECT_EQ(timeline->getCurrentFrame(), c.frame);
-        EXPECT_FLOAT_EQ(mover->getPositionX(), 10.f * static_cast<float>(c.frame));
+        EXPECT_FLOAT_EQ(mover->getPosition().x, 10.f * static_cast<float>(c.frame));
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(TimelineTest, LoopWrapsFromTheLastFrameToTheFirst) {
     EXPECT_EQ(seen, (std::vector<int>{10, 11, 12, 13, 10, 11, 12, 13, 10, 11}));
     EXPECT_TRUE(timeline->isPlaying());
     EXPECT_TRUE(timeline->isLooping());
-    EXPECT_FLOAT_EQ(inner->getPositionX(), 11.f);
+    EXPECT_FLOAT_EQ(inner->getPosition().x, 11.f);
     // Long runs keep the period: 400 more frames are exactly 100 loops.
     frames(400);
     EXPECT_EQ(timeline->getCurrentFrame(), 11);
@@ -227,7 +227,7 @@ TEST_F(TimelineTest, PlayOrJumpBeforeItRunsTakesEffectWhenItStarts) {
     EXPECT_EQ(mover->getPosition(), Vec2(200, 0));
     frames(10);
     EXPECT_EQ(played->getCurrentFrame(), 30);
-    EXPECT_FLOAT_EQ(findNode(root.get(), "group/inner")->getPositionX(), 30.f);
+    EXPECT_FLOAT_EQ(findNode(root.get(), "group/inner")->getPosition().x, 30.f);
 }
 
 TEST_F(TimelineTest, RemovedNodesAreSkipped) {

@@ -137,7 +137,7 @@ TEST_F(NodeTree, AddingToTheRunningStageEntersAndRemovingExits) {
     EXPECT_EQ(n->getParent(), nullptr);
 }
 
-TEST_F(NodeTree, FindsChildrenByNameAndTag) {
+TEST_F(NodeTree, FindsChildrenByNameAndKeepsTheirTags) {
     auto root = Node::create();
     auto a = Node::create();
     a->setName("a");
@@ -148,7 +148,7 @@ TEST_F(NodeTree, FindsChildrenByNameAndTag) {
     EXPECT_EQ(root->getChildByName("a"), a.get());
     EXPECT_EQ(root->getChildByName("deep"), nullptr);
     EXPECT_EQ(root->findDescendant("deep"), deep.get());
-    EXPECT_EQ(root->getChildByTag(7), a.get());
+    EXPECT_EQ(root->getChildByName("a")->getTag(), 7);
 }
 
 }  // namespace
