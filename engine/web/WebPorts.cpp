@@ -50,6 +50,34 @@ namespace {
 
 constexpr const char* kKeyPrefix = "brightkeep.";
 
+std::string toHex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+std::optional<std::string> fromHex(const std::string& hex) {
+    if (hex.size() % 2) return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi << 4 | lo);
+    }
+    return out;
+}
+
 std::string encode(const StoredValue& value) {
     nlohmann::json j;
     if (const bool* b = std::get_if<bool>(&value))
@@ -58,7 +86,12 @@ std::string encode(const StoredValue& value) {
         j["int"] = *i;
     else
         j["string"] = std::get<std::string>(value);
-    return j.dump();
+    try {
+        return j.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // Not UTF-8 (a feed's answer is kept as it came): kept byte for byte as hex digits.
+        return nlohmann::json{{"bytes", toHex(std::get<std::string>(value))}}.dump();
+    }
 }
 
 std::optional<StoredValue> decode(const std::string& text) {
@@ -70,6 +103,8 @@ std::optional<StoredValue> decode(const std::string& text) {
         if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int>(n);
     }
     if (j.contains("string") && j["string"].is_string()) return j["string"].get<std::string>();
+    if (j.contains("bytes") && j["bytes"].is_string())
+        if (auto bytes = fromHex(j["bytes"].get<std::string>())) return *bytes;
     return std::nullopt;
 }
 
