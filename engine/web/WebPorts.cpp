@@ -36,6 +36,9 @@ EM_JS(void, bk_js_stop_effects, (), { Module.bk.stopEffects(); });
 EM_JS(void, bk_js_fetch, (int id, const char* url, int connect, int stall, int limit), {
     Module.bk.fetch(id, UTF8ToString(url), connect, stall, limit);
 });
+EM_JS(void, bk_js_keep_files, (), {
+    if (Module.bkKeepFiles) Module.bkKeepFiles();
+});
 EM_JS(int, bk_js_open_tab, (const char* url), {
     return Module.bk.openTab(UTF8ToString(url)) ? 1 : 0;
 });
@@ -248,12 +251,14 @@ void FetchDownloader::fetch(Transfer transfer, Finish finish) {
                    net::PartFile file(path);
                    if (!file.write(body.data(), body.size()) || !file.commit())
                        return finish({false, DownloadError::File, file.error()});
+                   bk_js_keep_files();
                    finish({true, DownloadError::Network, {}});
                });
 }
 
 bool TabUrlOpener::openAllowed(const std::string& url) {
-    return bk_js_open_tab(url.c_str()) != 0;
+    // A page cannot open a store's own scheme: its web page instead, as on the desktop.
+    return bk_js_open_tab(browserUrl(url).c_str()) != 0;
 }
 
 namespace {

@@ -108,3 +108,41 @@ Module.preRun.push(function () {
     removeRunDependency('asset pack');
   });
 });
+
+// In a page, the folder the game downloads into (Module.bkKeptFolder, set by the page) lives in
+// the page's IndexedDB: read back before the game starts, written after each finished download.
+var bkKept = { mounted: false, busy: false, again: false, said: false };
+function bkKeptFailed(what, e) {
+  if (bkKept.said) return;
+  bkKept.said = true;
+  err('FILES: ' + what + ' the page\'s storage (' + (e && e.message || e) + '): downloaded ' +
+      'pictures are fetched again on the next visit');
+}
+Module.preRun.push(function () {
+  var folder = Module.bkKeptFolder;
+  if (!folder || typeof indexedDB === 'undefined' || !FS.filesystems.IDBFS) return;
+  try {
+    FS.mkdirTree(folder);
+    FS.mount(FS.filesystems.IDBFS, {}, folder);
+  } catch (e) {
+    bkKeptFailed('cannot open', e);
+    return;
+  }
+  bkKept.mounted = true;
+  addRunDependency('kept files');
+  FS.syncfs(true, function (e) {
+    if (e) bkKeptFailed('cannot read', e);
+    removeRunDependency('kept files');
+  });
+});
+// Writes the folder's changes to the page's storage; one write at a time.
+Module.bkKeepFiles = function () {
+  if (!bkKept.mounted) return;
+  if (bkKept.busy) { bkKept.again = true; return; }
+  bkKept.busy = true;
+  FS.syncfs(false, function (e) {
+    bkKept.busy = false;
+    if (e) bkKeptFailed('cannot write to', e);
+    if (bkKept.again) { bkKept.again = false; Module.bkKeepFiles(); }
+  });
+};

@@ -9,6 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
+const http = require('http');
 const { ROOT, startServer, launch } = require('./browser.js');
 
 const BINARY = process.env.BK_BINARY || path.join(ROOT, 'build/brightkeep');
@@ -232,6 +233,77 @@ test('the page draws again after a lost drawing context, and plays offline after
     const offline = await page.screenshot();
     assert.ok((await pictureFacts(page, offline, null)).colours > 40, 'the offline page draws the menu');
   } finally {
+    await close();
+  }
+});
+
+// A feed host of the test's: three more-games entries, each a picture of the game's own.
+function feedServer() {
+  const picture = fs.readFileSync(path.join(ROOT, 'assets/level1/items/ball.png'));
+  let base = '';
+  return new Promise((resolve) => {
+    const s = http.createServer((req, res) => {
+      const cors = { 'Access-Control-Allow-Origin': '*' };
+      if (req.url.endsWith('/ads/mobileGameAd2.xml')) {
+        let feed = '';
+        for (let i = 0; i < 3; ++i)
+          feed += `<name>G${i}</name><image>${base}/pics/${i}.png</image><link>market://details?id=g${i}</link>`;
+        res.writeHead(200, { 'Content-Type': 'text/xml', ...cors }).end(feed);
+      } else if (req.url.startsWith('/pics/')) {
+        res.writeHead(200, { 'Content-Type': 'image/png', ...cors }).end(picture);
+      } else {
+        res.writeHead(404, cors).end();
+      }
+    });
+    s.listen(0, '127.0.0.1', () => {
+      base = `http://127.0.0.1:${s.address().port}`;
+      resolve({ server: s, url: base + '/ads/' });
+    });
+  });
+}
+
+test('downloaded pictures are kept in the page\'s storage across a reload; a store link opens the store\'s page', async () => {
+  const feed = await feedServer();
+  const picture = fs.readFileSync(path.join(ROOT, 'assets/level1/items/ball.png'));
+  const { context, close } = await launch({ viewport: { width: 960, height: 640 } });
+  try {
+    // The store's tab goes nowhere: this machine reaches only itself.
+    await context.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) => route.abort());
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const address = base + '?trace=1&fullscreen=0&offline=0&parentalGate=0&feedHost=' + encodeURIComponent(feed.url);
+    await page.goto(address);
+    await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
+    await page.waitForFunction(() => window.bkTrace.filter((e) => e.ev === 'download_done' && e.ok).length >= 3,
+                               null, { timeout: 30000, polling: 100 });
+    const paths = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'download_done' && e.ok).map((e) => e.path));
+    // The more-games page shows the downloaded picture; its link, a store link, opens the
+    // store's web page in a tab.
+    await page.waitForTimeout(8000);  // the more-games button's entrance
+    await page.mouse.click(860, 640 - 110);
+    await hasEvent(page, { ev: 'layer', name: 'GamePlay' });
+    await page.waitForTimeout(2000);
+    await page.mouse.click(250, 640 - 420);
+    await page.waitForFunction(() => (window.bkOpened || []).length > 0, null, { timeout: 10000 });
+    assert.deepStrictEqual(await page.evaluate(() => window.bkOpened),
+                           ['https://play.google.com/store/apps/details?id=g0']);
+
+    // The next visit, with the feed host gone, finds the files as they were downloaded.
+    feed.server.close();
+    feed.server.closeAllConnections();
+    await page.goto(address);
+    await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
+    const kept = await page.evaluate((ps) => ps.map((p) => {
+      try { return Array.from(Module.FS.readFile(p)); } catch (e) { return null; }
+    }), paths);
+    assert.strictEqual(kept.length, 3);
+    kept.forEach((bytes, i) => assert.ok(bytes && Buffer.from(bytes).equals(picture), `${paths[i]} was not kept`));
+    const said = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'log' && /^FILES:/.test(e.text)).map((e) => e.text));
+    assert.deepStrictEqual(said, []);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    feed.server.close();
     await close();
   }
 });

@@ -19,6 +19,9 @@ var Module = window.Module = window.Module || {};
     else if (v === '1' || v === 'true') args.push('--' + flag);
   }
   if (params.get('trace') === '1') args.push('--trace', '/dev/stdout');
+  // The game's data folder; its downloads are kept in the page's IndexedDB (pack.js).
+  args.push('--data', '/data');
+  Module.bkKeptFolder = '/data/files';
   // The whole game played by itself, headless, in the page (the memory measurement).
   if (params.get('autoplay') === '1') args.push('--autoplay');
 
