@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -13,30 +12,10 @@
 extern char** environ;
 
 namespace engine::desktop {
-namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {
     reapFinished();
-}
-
-std::string DesktopUrlOpener::browserUrl(std::string_view url) {
-    constexpr std::string_view market = "market://";
-    constexpr std::string_view store = "https://play.google.com/store/";
-    if (!startsWithNoCase(url, market)) return std::string(url);
-    const std::string_view rest = url.substr(market.size());
-    if (startsWithNoCase(rest, "details")) return std::string(store) + "apps/" + std::string(rest);
-    return std::string(store) + std::string(rest);
 }
 
 bool DesktopUrlOpener::openAllowed(const std::string& url) {

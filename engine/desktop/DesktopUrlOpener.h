@@ -20,10 +20,6 @@ class DesktopUrlOpener final : public UrlOpener {
     explicit DesktopUrlOpener(std::string program = "xdg-open");
     ~DesktopUrlOpener() override;
 
-    // "market://details?id=X" becomes the store's web page for X; other market links go to
-    // the store's site with the same path; anything else is returned unchanged.
-    static std::string browserUrl(std::string_view url);
-
     // Opens a page bundled with the game, a "file://" URL the web view port has found inside
     // the asset folder (the port's scheme check refuses files); traced as a "url" event.
     bool openBundledPage(const std::string& fileUrl);

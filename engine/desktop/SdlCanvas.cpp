@@ -79,11 +79,7 @@ void SdlCanvas::beginFrame(const Viewport& v) {
         outputHeight_ = h;
         SDL_RenderSetViewport(renderer_, nullptr);
     }
-    const Size design = v.design;
-    const float sx = design.width > 0.f ? v.width / design.width : 1.f;
-    const float sy = design.height > 0.f ? v.height / design.height : 1.f;
-    // y flips: design space has its origin bottom left, the output top left.
-    view_ = {sx, 0.f, 0.f, -sy, v.x, v.y + v.height};
+    view_ = v.toOutput();
     quads_ = 0;
     drawn_.clear();
     const SDL_Rect inside{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),

@@ -6,31 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/director/FadePhase.h"
 #include "engine/scene/Render.h"
 
 namespace engine {
 class Scene;
-}
+struct Viewport;
+}  // namespace engine
 
 namespace engine::desktop {
 
 class DesktopHostActivity;
 class SdlCanvas;
-struct Viewport;
-
-// Which scene a fade shows. The director reports only the darkness, which rises to 1 and
-// falls back; a fall after a new frame means the fade has reached its second half.
-class FadePhase {
-  public:
-    // Call once per drawn frame; returns the scene to draw (null when there is none).
-    Scene* sceneToShow();
-
-  private:
-    const Scene* outgoing_ = nullptr;
-    float lastDarkness_ = 0.f;
-    std::uint64_t lastFrame_ = 0;
-    bool secondHalf_ = false;
-};
 
 class StageView {
   public:

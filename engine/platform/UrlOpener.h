@@ -18,6 +18,10 @@ class UrlOpener {
 
     static bool isAllowedScheme(std::string_view url);
     static bool hasUnsafeByte(std::string_view url);
+    // What a browser is given for a link: "market://details?id=X" becomes the store's web
+    // page for X, other market links the store's site with the same path; anything else is
+    // returned unchanged.
+    static std::string browserUrl(std::string_view url);
 
   protected:
     virtual bool openAllowed(const std::string& url) = 0;

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
+#include "engine/director/FadePhase.h"
+#include "engine/director/Viewport.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Render.h"
 #include "engine/scene/Scene.h"
@@ -31,43 +33,12 @@ constexpr double kMaxFrameDelta = 0.25;
 constexpr double kMoveInterval = 1.0 / 60.0;
 constexpr const char* kPrivacyButtonKey = "cookiesShow";
 
-// Which scene a fade shows: the director reports only the darkness, which rises to 1 and
-// falls back; a fall after a new frame means the fade has reached its second half.
-class FadePhase {
-  public:
-    Scene* sceneToShow() {
-        Director& d = Director::instance();
-        Scene* outgoing = d.getOutgoingScene();
-        if (!outgoing) {
-            outgoing_ = nullptr;
-            return d.getRunningScene();
-        }
-        const float darkness = d.transitionDarkness();
-        if (outgoing != outgoing_) {
-            outgoing_ = outgoing;
-            secondHalf_ = false;
-        } else if (!secondHalf_ && d.getFrameCount() != lastFrame_ && darkness <= lastDarkness_) {
-            secondHalf_ = true;
-        }
-        if (darkness >= 1.f) secondHalf_ = true;
-        lastDarkness_ = darkness;
-        lastFrame_ = d.getFrameCount();
-        return secondHalf_ ? d.getRunningScene() : outgoing;
-    }
-
-  private:
-    const Scene* outgoing_ = nullptr;
-    float lastDarkness_ = 0.f;
-    std::uint64_t lastFrame_ = 0;
-    bool secondHalf_ = false;
-};
-
 class Page {
   public:
     explicit Page(WebOptions options) : options_(std::move(options)) {}
 
-    PageViewport view() const {
-        return PageViewport::fit(Director::instance().getDesignResolution(), width_, height_);
+    Viewport view() const {
+        return Viewport::fit(Director::instance().getDesignResolution(), width_, height_);
     }
 
     void resize(float width, float height) {
@@ -107,7 +78,7 @@ class Page {
 
     // Pointer input, in device pixels of the canvas. kind: 0 down, 1 move, 2 up, 3 cancel.
     void pointer(int kind, float x, float y, double nowMs) {
-        const PageViewport v = view();
+        const Viewport v = view();
         const Vec2 pixel{x, y};
         switch (kind) {
             case 0:

@@ -61,38 +61,9 @@ struct WebCanvas::Upload {
     Rect area{0.f, 0.f, 1.f, 1.f};
 };
 
-PageViewport PageViewport::fit(Size design, float outputWidth, float outputHeight) {
-    PageViewport v;
-    v.design = design;
-    if (design.width <= 0.f || design.height <= 0.f) {
-        v.width = outputWidth;
-        v.height = outputHeight;
-        return v;
-    }
-    const float scale = std::min(outputWidth / design.width, outputHeight / design.height);
-    v.width = std::round(design.width * scale);
-    v.height = std::round(design.height * scale);
-    v.x = std::floor((outputWidth - v.width) / 2.f);
-    v.y = std::floor((outputHeight - v.height) / 2.f);
-    return v;
-}
-
-bool PageViewport::contains(Vec2 p) const {
-    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
-}
-
-Vec2 PageViewport::toDesign(Vec2 p) const {
-    const float sx = width > 0.f ? design.width / width : 1.f;
-    const float sy = height > 0.f ? design.height / height : 1.f;
-    return {(p.x - x) * sx, design.height - (p.y - y) * sy};
-}
-
-void WebCanvas::beginFrame(const PageViewport& viewport) {
+void WebCanvas::beginFrame(const Viewport& viewport) {
     viewport_ = viewport;
-    const float sx = viewport.design.width > 0.f ? viewport.width / viewport.design.width : 1.f;
-    const float sy = viewport.design.height > 0.f ? viewport.height / viewport.design.height : 1.f;
-    // Design space (origin bottom left) to device pixels (origin top left).
-    view_ = {sx, 0.f, 0.f, -sy, viewport.x, viewport.y + viewport.height};
+    view_ = viewport.toOutput();
     vertices_.clear();
     runs_.clear();
 }

@@ -7,19 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/director/Viewport.h"
 #include "engine/scene/Canvas.h"
 #include "engine/web/Shelves.h"
 
 namespace engine::web {
-
-// The design area in the canvas's device pixels: fitted whole with its shape kept, centred.
-struct PageViewport {
-    float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
-    Size design;
-    static PageViewport fit(Size design, float outputWidth, float outputHeight);
-    bool contains(Vec2 pixel) const;
-    Vec2 toDesign(Vec2 pixel) const;  // origin bottom left
-};
 
 class WebCanvas final : public Canvas {
   public:
@@ -28,7 +20,8 @@ class WebCanvas final : public Canvas {
     static constexpr std::size_t kVertexFloats = 8;
     static constexpr std::size_t kQuadFloats = 6 * kVertexFloats;
 
-    void beginFrame(const PageViewport& viewport);
+    // The design area in the canvas's device pixels.
+    void beginFrame(const Viewport& viewport);
     void drawImage(const Texture* texture, const std::string& name, const AffineTransform& world,
                    const Rect& local, const Rect& uv, Color3B color, float opacity) override;
     void drawRect(const AffineTransform& world, const Rect& local, Color3B color,
@@ -60,7 +53,7 @@ class WebCanvas final : public Canvas {
     void drawMissing(const std::string& name, const AffineTransform& world, const Rect& local,
                      float opacity);
 
-    PageViewport viewport_;
+    Viewport viewport_;
     AffineTransform view_;
     std::vector<float> vertices_;
     std::vector<int> runs_;
