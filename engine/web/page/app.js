@@ -305,7 +305,13 @@ var Module = window.Module = window.Module || {};
         if (pitch > 0 && pitch !== 1) s.playbackRate.value = pitch;
         const g = audio.createGain();
         g.gain.value = gain > 0 ? Math.min(gain, 1) : 1;
-        s.connect(g).connect(voice ? bus().voices : bus().effects);
+        let out = s.connect(g);
+        if (pan && audio.createStereoPanner) {
+          const p = audio.createStereoPanner();
+          p.pan.value = Math.max(-1, Math.min(1, pan));
+          out = out.connect(p);
+        }
+        out.connect(voice ? bus().voices : bus().effects);
         if (voice) { ++voicesPlaying; duck(); }
         s.onended = () => {
           effects.delete(id);
@@ -352,18 +358,35 @@ var Module = window.Module = window.Module || {};
       return true;
     },
     savePng(name) {
+      let url;
       try {
-        const a = document.createElement('a');
-        a.href = canvas.toDataURL('image/png');
-        a.download = name;
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        return true;
+        url = canvas.toDataURL('image/png');  // now: the drawing is gone after this frame
       } catch (e) {
         console.warn('CAMERA: the picture cannot be saved: ' + e);
         return false;
       }
+      const download = () => {
+        const a = document.createElement('a');
+        a.href = url;
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+      };
+      // The share sheet where the browser has one (a phone's gallery, messages), else a file.
+      if (!navigator.share || !navigator.canShare || !window.File) {
+        download();
+        return true;
+      }
+      fetch(url).then((r) => r.blob()).then((blob) => {
+        const file = new File([blob], name, { type: 'image/png' });
+        if (!navigator.canShare({ files: [file] })) return download();
+        return navigator.share({ files: [file] }).catch((e) => {
+          // Closed by the player: nothing more; refused (no gesture, no target): the file.
+          if (!e || e.name !== 'AbortError') download();
+        });
+      }).catch(download);
+      return true;
     },
   };
 
