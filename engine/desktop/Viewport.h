@@ -10,6 +10,9 @@
 
 namespace engine::desktop {
 
+// The shared fit, under the name the window's code has always used.
+using engine::Viewport;
+
 // The window's first size: the largest of the design's shape that fits `usable` (the
 // screen's usable area) and is no larger than `largest`, never below `smallest`.
 inline Size firstWindowSize(Size design, Size usable, Size largest, Size smallest) {
