@@ -16,5 +16,5 @@ int levelCount();
 bool isLastLevel(int level);
 // Level n's scene (1 to levelCount()); any other number gives nothing.
 std::shared_ptr<engine::Scene> createLevelScene(int level);
-// Level n's tables as its scene is built from them; an empty spec for any other number.
+// Level n's tables as its scene is built from them; empty tables for any other number.
 LevelSpec levelTables(int level);
