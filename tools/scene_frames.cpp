@@ -33,16 +33,18 @@ namespace {
 
 const char* kUsage =
     "usage: brightkeep_scene_frames [--assets DIR] [--unpaced] [--decode-at-draw] [--over MS]\n"
-    "                               [--driver NAME]\n"
+    "                               [--driver NAME] [--entries N]\n"
     "  Plays the whole game with the autoplay bot in a window, every frame drawn, paced at\n"
     "  the game's 30 frames a second (--unpaced: one after another), and prints the frame\n"
     "  times (shown to shown): median, p99, max, each scene entry's longest frame, and every\n"
     "  frame over MS (default 40) with the scene it showed. --decode-at-draw: each picture\n"
-    "  decoded on the main thread when first drawn, not ahead during the fade.\n";
+    "  decoded on the main thread when first drawn, not ahead during the fade. --entries N:\n"
+    "  stops 2 s into the Nth scene (4: launch, menu, selection and level 1's start).\n";
 
 struct Frame {
     double shownMs = 0.0;  // since the frame before was shown
-    double workMs = 0.0;   // its step and drawing, without the wait for its turn
+    double workMs = 0.0;   // its step, drawing and showing, without the wait for its turn
+    double drawMs = 0.0, presentMs = 0.0;
     double gameTime = 0.0;
     std::string scene;  // the running one
     bool fading = false;
@@ -64,6 +66,7 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     std::string assets = BRIGHTKEEP_ASSETS;
     double overMs = 40.0;
+    int entries = 0;
     desktop::DesktopOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
             overMs = std::atof(argv[++i]);
         else if (a == "--driver" && more)
             options.renderDriver = argv[++i];
+        else if (a == "--entries" && more && std::atoi(argv[i + 1]) > 0)
+            entries = std::atoi(argv[++i]);
         else {
             std::fputs(kUsage, a == "--help" ? stdout : stderr);
             return a == "--help" ? 0 : 2;
@@ -103,13 +108,21 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames;
     frames.reserve(30000);
     Clock::time_point lastShown{}, woke{};
+    int scenesSeen = 0;
+    double sceneSince = 0.0;
     Director& d = Director::instance();
     options.afterFrame = [&] {
         const auto now = Clock::now();
         if (lastShown != Clock::time_point{}) {
             Scene* s = d.getRunningScene();
-            frames.push_back({ms(now - lastShown), ms(now - woke), d.getTime(),
-                              s ? s->getName() : std::string("(none)"), d.isInTransition()});
+            const desktop::FrameInfo& info = desktop::lastFrameInfo();
+            frames.push_back({ms(now - lastShown), ms(now - woke) - info.heldMs, info.drawMs,
+                              info.presentMs, d.getTime(), s ? s->getName() : std::string("(none)"),
+                              d.isInTransition()});
+            if (frames.size() == 1 || frames.back().scene != frames[frames.size() - 2].scene) {
+                ++scenesSeen;
+                sceneSince = d.getTime();
+            }
         }
         lastShown = now;
     };
@@ -126,6 +139,8 @@ int main(int argc, char** argv) {
                 woke = Clock::now();
             });
             Autoplay bot([&levels](const std::string& line) { levels.push_back(line); });
+            if (entries > 0)
+                bot.stopWhen([&] { return scenesSeen >= entries && d.getTime() >= sceneSince + 2.0; });
             played = bot.run();
             failure = bot.failure();
             headless::setAfterEachFrame({});
@@ -140,23 +155,30 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> shown, work;
+    std::vector<double> shown, work, drawn, presented;
     for (const Frame& f : frames) {
         shown.push_back(f.shownMs);
         work.push_back(f.workMs);
+        drawn.push_back(f.drawMs);
+        presented.push_back(f.presentMs);
     }
     std::printf("%zu frames over %.1f s of game time, %s, pictures %s, renderer %s (%s)\n",
                 frames.size(), d.getTime(), options.unpaced ? "unpaced" : "paced at 30 a second",
                 options.decodeAhead ? "decoded ahead" : "decoded at first draw",
                 desktop::lastFrameInfo().renderer.c_str(), status == 0 ? "ended well" : "ended");
     for (const std::string& line : levels) std::printf("  %s\n", line.c_str());
+    if (entries > 0) std::printf("  stopped 2 s into scene %d of the game\n", entries);
     std::printf("pictures decoded: %zu ahead of their first draw, %zu when first drawn\n",
                 desktop::lastFrameInfo().picturesDecodedAhead,
                 desktop::lastFrameInfo().picturesDecodedAtDraw);
     std::printf("frame shown to shown: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 percentile(shown, 50), percentile(shown, 99), percentile(shown, 100));
-    std::printf("frame work (step and draw): median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+    std::printf("frame work (step, draw, show): median %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 percentile(work, 50), percentile(work, 99), percentile(work, 100));
+    std::printf("  of it the draw: median %.1f ms, p99 %.1f ms, max %.1f ms; the show: median "
+                "%.1f ms, p99 %.1f ms, max %.1f ms\n",
+                percentile(drawn, 50), percentile(drawn, 99), percentile(drawn, 100),
+                percentile(presented, 50), percentile(presented, 99), percentile(presented, 100));
 
     // Each scene's entry: its longest frame in the first 2 s of game time after it took over.
     std::printf("scene entries (longest frame shown to shown in the first 2 s):\n");
@@ -177,7 +199,8 @@ int main(int argc, char** argv) {
     std::printf("frames over %.0f ms: %zu\n", overMs, over);
     for (const Frame& f : frames)
         if (f.shownMs > overMs)
-            std::printf("  %6.1f ms (work %.1f ms) at %7.2f s in %s%s\n", f.shownMs, f.workMs,
-                        f.gameTime, f.scene.c_str(), f.fading ? ", fading in" : "");
+            std::printf("  %6.1f ms (work %.1f ms: draw %.1f, show %.1f) at %7.2f s in %s%s\n",
+                        f.shownMs, f.workMs, f.drawMs, f.presentMs, f.gameTime, f.scene.c_str(),
+                        f.fading ? ", fading in" : "");
     return 0;
 }

@@ -40,6 +40,11 @@ constexpr double kMaxFrameDelta = 0.25;
 // depth and stencil buffers) grows with its area.
 constexpr int kMaxDrawableSide = 8192;
 
+double millisecondsBetween(std::chrono::steady_clock::time_point from,
+                           std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -228,6 +233,7 @@ class Session {
         const Viewport view =
             Viewport::fit(Director::instance().getDesignResolution(), static_cast<float>(w),
                           static_cast<float>(h), options_.stretch);
+        const auto start = std::chrono::steady_clock::now();
         stage_.draw(canvas_, view, options_.adPlaceholders ? desktopHost() : nullptr);
         g_lastFrame.nodes = stage_.nodesDrawn();
         g_lastFrame.quads = canvas_.quadsThisFrame();
@@ -236,7 +242,11 @@ class Session {
         if (options_.recordQuads) g_lastFrame.drawn = canvas_.drawnThisFrame();
         if (auto* capture = dynamic_cast<DesktopScreenCapture*>(platform().screenCapture.get()))
             capture->serve(renderer_);
+        const auto drawn = std::chrono::steady_clock::now();
         SDL_RenderPresent(renderer_);
+        g_lastFrame.drawMs = millisecondsBetween(start, drawn);
+        g_lastFrame.heldMs = 0.0;
+        g_lastFrame.presentMs = millisecondsBetween(drawn, std::chrono::steady_clock::now());
         if (++shownFrames_ == 1) {
             // Wall-clock time, so a launcher can tell how long it took from exec.
             const auto now = std::chrono::system_clock::now().time_since_epoch();
