@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
             });
             Autoplay bot([&levels](const std::string& line) { levels.push_back(line); });
             if (entries > 0)
-                bot.stopWhen([&] { return scenesSeen >= entries && d.getTime() >= sceneSince + 2.0; });
+                bot.stopWhen(
+                    [&] { return scenesSeen >= entries && d.getTime() >= sceneSince + 2.0; });
             played = bot.run();
             failure = bot.failure();
             headless::setAfterEachFrame({});
@@ -175,10 +176,11 @@ int main(int argc, char** argv) {
                 percentile(shown, 50), percentile(shown, 99), percentile(shown, 100));
     std::printf("frame work (step, draw, show): median %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 percentile(work, 50), percentile(work, 99), percentile(work, 100));
-    std::printf("  of it the draw: median %.1f ms, p99 %.1f ms, max %.1f ms; the show: median "
-                "%.1f ms, p99 %.1f ms, max %.1f ms\n",
-                percentile(drawn, 50), percentile(drawn, 99), percentile(drawn, 100),
-                percentile(presented, 50), percentile(presented, 99), percentile(presented, 100));
+    std::printf(
+        "  of it the draw: median %.1f ms, p99 %.1f ms, max %.1f ms; the show: median "
+        "%.1f ms, p99 %.1f ms, max %.1f ms\n",
+        percentile(drawn, 50), percentile(drawn, 99), percentile(drawn, 100),
+        percentile(presented, 50), percentile(presented, 99), percentile(presented, 100));
 
     // Each scene's entry: its longest frame in the first 2 s of game time after it took over.
     std::printf("scene entries (longest frame shown to shown in the first 2 s):\n");
@@ -193,6 +195,22 @@ int main(int argc, char** argv) {
             }
         std::printf("  %-28s at %7.2f s: %6.1f ms (at %.2f s)\n", frames[i].scene.c_str(),
                     frames[i].gameTime, longest, at);
+    }
+    // The frames that worked longest: what must shrink for every frame to be shown on its turn.
+    std::vector<const Frame*> byWork;
+    for (const Frame& f : frames) byWork.push_back(&f);
+    const std::size_t heaviest = std::min<std::size_t>(12, byWork.size());
+    std::partial_sort(byWork.begin(), byWork.begin() + static_cast<std::ptrdiff_t>(heaviest),
+                      byWork.end(),
+                      [](const Frame* a, const Frame* b) { return a->workMs > b->workMs; });
+    std::printf("longest frame work:\n");
+    for (std::size_t i = 0; i < heaviest; ++i) {
+        const Frame& f = *byWork[i];
+        std::printf(
+            "  %6.1f ms (step %.1f, draw %.1f, show %.1f; shown after %.1f ms) at %7.2f s "
+            "in %s%s\n",
+            f.workMs, f.workMs - f.drawMs - f.presentMs, f.drawMs, f.presentMs, f.shownMs,
+            f.gameTime, f.scene.c_str(), f.fading ? ", fading in" : "");
     }
     std::size_t over = 0;
     for (const Frame& f : frames) over += f.shownMs > overMs ? 1 : 0;
