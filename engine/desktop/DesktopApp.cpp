@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/desktop/DesktopInput.h"
 #include "engine/desktop/DesktopScreenCapture.h"
 #include "engine/desktop/DesktopUrlOpener.h"
+#include "engine/desktop/FramePacer.h"
 #include "engine/desktop/InputRecorder.h"
 #include "engine/desktop/SdlCanvas.h"
 #include "engine/desktop/StageView.h"
@@ -39,6 +41,10 @@ constexpr double kMaxFrameDelta = 0.25;
 // The window's largest side in pixels, that of the largest screens: its drawable (the colour,
 // depth and stencil buffers) grows with its area.
 constexpr int kMaxDrawableSide = 8192;
+// A frame's turn is waited for with the window's events until this close to it, then slept
+// for until kSpin before it, then spun for.
+constexpr auto kWaitAhead = std::chrono::milliseconds(2);
+constexpr auto kSpin = std::chrono::microseconds(200);
 
 double millisecondsBetween(std::chrono::steady_clock::time_point from,
                            std::chrono::steady_clock::time_point to) {
@@ -120,6 +126,10 @@ class Session {
           canvas_(renderer, options.fontPath) {
         input_.setStretch(options.stretch);
         canvas_.recordQuads(options.recordQuads);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 &&
+            std::string(info.name).rfind("opengl", 0) == 0)
+            glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
         // A screen that opens finds its pictures decoded during the fade that brings it in.
         canvas_.decodeAhead(options.decodeAhead);
         stage_.prepareScenes(options.decodeAhead);
@@ -157,37 +167,18 @@ class Session {
     // The caller steps the director and shows each frame through the function it is given.
     void drive(const DriveFrames& drive) {
         driven_ = true;
-        due_ = std::chrono::steady_clock::now();
+        due_ = Clock::now();
         drive([this] { showDrivenFrame(); });
     }
 
     void loop() {
         Director& d = Director::instance();
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
         // The first frame is due at once: a window that opens empty for a frame looks broken.
-        double pending = -1.0;
+        Clock::time_point due = Clock::now();
+        int steps = 1;
         while (!d.hasEnded()) {
-            double interval = d.getAnimationInterval();
-            if (interval <= 0.0) interval = 1.0 / 60.0;
-            if (pending < 0.0) pending = interval;
-            pumpEvents(options_.unpaced ? 0 : static_cast<int>((interval - pending) * 1000.0));
-            if (d.hasEnded()) break;
-
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = static_cast<double>(now - last) / frequency;
-            last = now;
-            int ticks = 1;
-            if (!options_.unpaced) {
-                pending += std::min(elapsed, kMaxFrameDelta);
-                ticks = 0;
-                while (pending >= interval) {
-                    pending -= interval;
-                    ++ticks;
-                }
-            }
-            if (ticks == 0) continue;
-            for (int i = 0; i < ticks && !d.hasEnded(); ++i) {
+            const double interval = frameInterval();
+            for (int i = 0; i < steps && !d.hasEnded(); ++i) {
                 if (d.isAnimating()) {
                     input_.flushMoves(SDL_GetTicks());
                     d.stepFrame();
@@ -195,34 +186,83 @@ class Session {
                     d.advanceClock(interval);  // the clock runs on in the background
                 }
             }
-            if (d.isAnimating() && !background_) drawFrame();
+            const bool drawing = d.isAnimating() && !background_;
+            if (drawing) renderFrame();
+            if (options_.unpaced)
+                pumpEvents(0);
+            else
+                waitUntil(due);
+            if (d.hasEnded()) break;
+            if (drawing) presentFrame();
             if (audio_ && shownFrames_ > 0 && audio_->poll()) audio_ = nullptr;
+            steps = options_.unpaced ? 1 : nextTurn(due, interval);
         }
     }
 
   private:
-    // Drawn at once, then held until the next frame is due, so the caller's next step starts
-    // on time as the paced loop's does. A frame that ran late moves the pace on, not caught up.
+    using Clock = PaceClock;
+
+    double frameInterval() const {
+        const double interval = Director::instance().getAnimationInterval();
+        return interval > 0.0 ? interval : 1.0 / 60.0;
+    }
+
+    // Moves `due` on to the next frame's turn; returns the steps to take before it.
+    static int nextTurn(Clock::time_point& due, double interval) {
+        const auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+        const Turn turn = desktop::nextTurn(
+            due, step, Clock::now(), std::max(1, static_cast<int>(kMaxFrameDelta / interval)));
+        due = turn.due;
+        return turn.steps;
+    }
+
+    // Handles the window's events until `due`: waits for them while far from it, sleeps
+    // when near, and spins the last moments, since a sleep ends late by up to the timer's
+    // slack and the scheduler's delay.
+    void waitUntil(Clock::time_point due) {
+        Director& d = Director::instance();
+        pumpEvents(0);
+        for (auto now = Clock::now(); now < due && !d.hasEnded(); now = Clock::now()) {
+            const auto left = due - now;
+            if (left > kWaitAhead + std::chrono::milliseconds(1))
+                pumpEvents(static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(left - kWaitAhead)
+                        .count()));
+            else if (left > kSpin)
+                std::this_thread::sleep_until(due - kSpin);
+            else
+                std::this_thread::yield();
+        }
+    }
+
+    // Drawn at once, then held until its turn and shown, so frames are shown at an even pace
+    // whatever each took to draw; one that ran late is shown at once.
     void showDrivenFrame() {
         Director& d = Director::instance();
         pumpEvents(0);
-        if (d.isAnimating() && !background_) drawFrame();
+        const bool drawing = d.isAnimating() && !background_;
+        if (drawing) renderFrame();
+        if (!options_.unpaced) waitUntil(due_);
+        if (drawing) presentFrame();
         if (audio_ && shownFrames_ > 0 && audio_->poll()) audio_ = nullptr;
-        if (options_.unpaced) return;
-        const auto now = std::chrono::steady_clock::now();
-        double interval = d.getAnimationInterval();
-        if (interval <= 0.0) interval = 1.0 / 60.0;
-        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(interval));
-        due_ = std::max(due_ + step, now);
-        std::this_thread::sleep_until(due_);
+        if (!options_.unpaced) nextTurn(due_, frameInterval());
+    }
+
+    // The renderer's queued work done, so showing the frame on its turn costs only the
+    // copy to the screen. OpenGL draws when it is flushed, so it is made to finish.
+    void finishDrawing() {
+        SDL_RenderFlush(renderer_);
+        if (glFinish_) glFinish_();
     }
 
     static DesktopHostActivity* desktopHost() {
         return dynamic_cast<DesktopHostActivity*>(platform().host.get());
     }
 
-    void drawFrame() {
+    // Draws the frame into the back buffer and has the renderer finish it; presentFrame
+    // shows it.
+    void renderFrame() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (w != drawableWidth_ || h != drawableHeight_) {
@@ -233,7 +273,7 @@ class Session {
         const Viewport view =
             Viewport::fit(Director::instance().getDesignResolution(), static_cast<float>(w),
                           static_cast<float>(h), options_.stretch);
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         stage_.draw(canvas_, view, options_.adPlaceholders ? desktopHost() : nullptr);
         g_lastFrame.nodes = stage_.nodesDrawn();
         g_lastFrame.quads = canvas_.quadsThisFrame();
@@ -242,11 +282,16 @@ class Session {
         if (options_.recordQuads) g_lastFrame.drawn = canvas_.drawnThisFrame();
         if (auto* capture = dynamic_cast<DesktopScreenCapture*>(platform().screenCapture.get()))
             capture->serve(renderer_);
-        const auto drawn = std::chrono::steady_clock::now();
+        finishDrawing();
+        drawn_ = Clock::now();
+        g_lastFrame.drawMs = millisecondsBetween(start, drawn_);
+    }
+
+    void presentFrame() {
+        const auto shown = Clock::now();
         SDL_RenderPresent(renderer_);
-        g_lastFrame.drawMs = millisecondsBetween(start, drawn);
-        g_lastFrame.heldMs = 0.0;
-        g_lastFrame.presentMs = millisecondsBetween(drawn, std::chrono::steady_clock::now());
+        g_lastFrame.heldMs = millisecondsBetween(drawn_, shown);
+        g_lastFrame.presentMs = millisecondsBetween(shown, Clock::now());
         if (++shownFrames_ == 1) {
             // Wall-clock time, so a launcher can tell how long it took from exec.
             const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -380,7 +425,9 @@ class Session {
     bool coveringScreen_ = false;
     bool background_ = false;
     bool driven_ = false;
-    std::chrono::steady_clock::time_point due_;
+    Clock::time_point due_;
+    void (*glFinish_)() = nullptr;
+    Clock::time_point drawn_;  // when the frame waiting to be shown was finished
     int drawableWidth_ = 0, drawableHeight_ = 0;
 };
 
