@@ -26,7 +26,7 @@ EM_JS(int, bk_js_label, (const char* text, float* size), {
 EM_JS(void, bk_js_draw, (const float* vertices, int quads, const int* runs, int runCount,
                         float x, float y, float w, float h), {
     Module.bk.draw(HEAPF32.subarray(vertices >> 2, (vertices >> 2) + quads * 48), quads,
-                   HEAP32.subarray(runs >> 2, (runs >> 2) + runCount * 2), runCount, x, y, w, h);
+                   runs >> 2, runCount, x, y, w, h);
 });
 // clang-format on
 

@@ -112,7 +112,7 @@ async function frameTimes(base) {
           gameGl.readPixels(0, 0, game.width, game.height, gameGl.RGBA, gameGl.UNSIGNED_BYTE, shot);
           Module.bk.draw = originalDraw;
           Module._bk_web_frame = paused;
-          done({ vertices: vertices.slice(), count, runs: Array.from(runs.subarray(0, 2 * runCount)),
+          done({ vertices: vertices.slice(), count, runs: Array.from(HEAP32.subarray(runs, runs + 2 * runCount)),
                  view: [vx, vy, vw, vh], bound, shot });
         };
         Module._bk_web_frame = original;

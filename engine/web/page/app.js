@@ -41,6 +41,9 @@ var Module = window.Module = window.Module || {};
   const textures = [null];  // id 0 is the plain white picture for boxes
   let attrs = {};
   let bufferFloats = 0;  // the vertex buffer's size
+  // The drawing state last set: the canvas size, the scissor's area, whether a border showed.
+  let drawn = {};
+  let contextLost = false;
 
   function setUpGl() {
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, premultipliedAlpha: false,
@@ -75,6 +78,9 @@ var Module = window.Module = window.Module || {};
     white = makeTexture(1, 1, new Uint8Array([255, 255, 255, 255]));
     textures.length = 1;
     textures[0] = white;
+    // A new context starts with the default state: the black clear is set here once.
+    drawn = { w: 0, h: 0, view: null, bordered: false };
+    gl.clearColor(0, 0, 0, 1);
     return true;
   }
 
@@ -229,21 +235,34 @@ var Module = window.Module = window.Module || {};
       textures.push(makeTexture(0, 0, null, c));
       return textures.length - 1;
     },
-    draw(vertices, count, runs, runCount, vx, vy, vw, vh) {
-      if (!gl || gl.isContextLost()) return;
-      gl.viewport(0, 0, canvas.width, canvas.height);
-      gl.disable(gl.SCISSOR_TEST);
-      const bordered = vx > 0 || vy > 0 || vw < canvas.width || vh < canvas.height;
+    // vertices: the frame's floats; runs: (picture, quads) pairs from HEAP32[runsAt].
+    draw(vertices, count, runsAt, runCount, vx, vy, vw, vh) {
+      if (!gl || contextLost) return;
+      // The canvas's size and the design area's place change rarely: their state is set
+      // again only then, so a frame is the clears, one upload and a call per run.
+      const w = canvas.width, h = canvas.height;
+      const bordered = vx > 0 || vy > 0 || vw < w || vh < h;
+      if (w !== drawn.w || h !== drawn.h) {
+        drawn.w = w; drawn.h = h;
+        drawn.view = null;
+        gl.viewport(0, 0, w, h);
+        gl.uniform2f(attrs.size, w, h);
+      }
       if (bordered) {
+        const view = vx + ',' + vy + ',' + vw + ',' + vh;
+        if (drawn.view !== view) { drawn.view = view; gl.scissor(vx, h - vy - vh, vw, vh); }
+        gl.disable(gl.SCISSOR_TEST);
         gl.clearColor(BORDER[0], BORDER[1], BORDER[2], 1);
         gl.clear(gl.COLOR_BUFFER_BIT);
         // The design area is black under the pictures, and nothing is drawn past it.
         gl.enable(gl.SCISSOR_TEST);
-        gl.scissor(vx, canvas.height - vy - vh, vw, vh);
+        gl.clearColor(0, 0, 0, 1);
+      } else if (drawn.bordered) {
+        gl.disable(gl.SCISSOR_TEST);
+        gl.clearColor(0, 0, 0, 1);
       }
-      gl.clearColor(0, 0, 0, 1);
+      drawn.bordered = bordered;
       gl.clear(gl.COLOR_BUFFER_BIT);
-      gl.uniform2f(attrs.size, canvas.width, canvas.height);
       // One upload a frame into a buffer that only grows: a new store for every picture's
       // run cost more than the drawing.
       if (vertices.length > bufferFloats) {
@@ -251,9 +270,10 @@ var Module = window.Module = window.Module || {};
         gl.bufferData(gl.ARRAY_BUFFER, bufferFloats * 4, gl.STREAM_DRAW);
       }
       gl.bufferSubData(gl.ARRAY_BUFFER, 0, vertices);
+      const runs = HEAP32;
       let first = 0, bound = -1;
-      for (let r = 0; r < runCount; ++r) {
-        const tex = runs[2 * r], quads = runs[2 * r + 1];
+      for (let r = runsAt, end = runsAt + 2 * runCount; r < end; r += 2) {
+        const tex = runs[r], quads = runs[r + 1];
         if (tex !== bound) { gl.bindTexture(gl.TEXTURE_2D, textures[tex] || white); bound = tex; }
         gl.drawArrays(gl.TRIANGLES, first * 6, quads * 6);
         first += quads;
@@ -471,8 +491,9 @@ var Module = window.Module = window.Module || {};
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fitCanvas);
 
   // A lost drawing context comes back empty: every picture is uploaded again.
-  canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); });
+  canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); contextLost = true; });
   canvas.addEventListener('webglcontextrestored', () => {
+    contextLost = false;
     setUpGl();
     if (Module._bk_web_context_restored) Module._bk_web_context_restored();
   });
