@@ -4,6 +4,8 @@
 #include "engine/desktop/SdlCanvas.h"
 #include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -15,12 +17,20 @@ constexpr double kUploadBudgetMs = 6.0;
 
 // Every picture below `node`, shown or not: hidden ones are there to be shown later.
 void prepareTree(const Node& node, SdlCanvas& canvas) {
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&node))
-        if (const Texture* texture = sprite->getTexture()) canvas.prepare(*texture);
+    if (const Texture* texture = pictureOf(node)) canvas.prepare(*texture);
     for (const auto& child : node.getChildren()) prepareTree(*child, canvas);
 }
 
 }  // namespace
+
+const Texture* pictureOf(const Node& node) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) return sprite->getTexture();
+    if (const auto* particles = dynamic_cast<const ParticleSystem*>(&node))
+        return particles->getTexture();
+    if (const auto* bar = dynamic_cast<const ProgressBar*>(&node))
+        return bar->getSprite() ? bar->getSprite()->getTexture() : nullptr;
+    return nullptr;
+}
 
 void StageView::draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopHostActivity* host) {
     Director& d = Director::instance();
@@ -40,8 +50,7 @@ void StageView::draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopH
         // decoded side by side on the workers while the frame claims them in turn.
         if (prepareScenes_)
             for (const DrawItem& item : items_)
-                if (const auto* sprite = dynamic_cast<const Sprite*>(item.node))
-                    if (const Texture* texture = sprite->getTexture()) canvas.prepare(*texture);
+                if (const Texture* texture = pictureOf(*item.node)) canvas.prepare(*texture);
         drawList(items_, canvas);
     } else {
         items_.clear();

@@ -10,7 +10,9 @@
 #include "engine/scene/Render.h"
 
 namespace engine {
+class Node;
 class Scene;
+struct Texture;
 struct Viewport;
 }  // namespace engine
 
@@ -18,6 +20,10 @@ namespace engine::desktop {
 
 class DesktopHostActivity;
 class SdlCanvas;
+
+// The picture a node draws itself with: a sprite's, a particle system's, a progress bar's
+// sprite's; null for a node that draws none.
+const Texture* pictureOf(const Node& node);
 
 class StageView {
   public:

@@ -52,6 +52,8 @@ class ParticleSystem : public Node {
     bool isActive() const { return active_; }
     const std::string& getFile() const { return file_; }
     const ParticleSettings& settings() const { return settings_; }
+    // The picture each particle is drawn with; null when drawn as squares.
+    const Texture* getTexture() const { return texture_.get(); }
     std::size_t particleCount() const { return particles_.size(); }
 
     void onEnter() override;
