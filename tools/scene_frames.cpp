@@ -182,19 +182,23 @@ int main(int argc, char** argv) {
         percentile(drawn, 50), percentile(drawn, 99), percentile(drawn, 100),
         percentile(presented, 50), percentile(presented, 99), percentile(presented, 100));
 
-    // Each scene's entry: its longest frame in the first 2 s of game time after it took over.
-    std::printf("scene entries (longest frame shown to shown in the first 2 s):\n");
+    // Each scene's entry: its longest frame in the first 2 s of game time after it took over,
+    // and the frame that worked longest then.
+    std::printf("scene entries (longest frame shown to shown in the first 2 s; most work):\n");
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (i > 0 && frames[i].scene == frames[i - 1].scene) continue;
-        double longest = 0.0, at = frames[i].gameTime;
+        const Frame *longest = &frames[i], *busiest = &frames[i];
         for (std::size_t j = i; j < frames.size() && frames[j].gameTime < frames[i].gameTime + 2.0;
-             ++j)
-            if (frames[j].shownMs > longest) {
-                longest = frames[j].shownMs;
-                at = frames[j].gameTime;
-            }
-        std::printf("  %-28s at %7.2f s: %6.1f ms (at %.2f s)\n", frames[i].scene.c_str(),
-                    frames[i].gameTime, longest, at);
+             ++j) {
+            if (frames[j].shownMs > longest->shownMs) longest = &frames[j];
+            if (frames[j].workMs > busiest->workMs) busiest = &frames[j];
+        }
+        std::printf(
+            "  %-24s at %6.2f s: %5.1f ms (at %.2f s); work %5.1f ms (step %.1f, draw %.1f, "
+            "show %.1f at %.2f s)\n",
+            frames[i].scene.c_str(), frames[i].gameTime, longest->shownMs, longest->gameTime,
+            busiest->workMs, busiest->workMs - busiest->drawMs - busiest->presentMs,
+            busiest->drawMs, busiest->presentMs, busiest->gameTime);
     }
     // The frames that worked longest: what must shrink for every frame to be shown on its turn.
     std::vector<const Frame*> byWork;
