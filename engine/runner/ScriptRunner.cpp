@@ -14,6 +14,7 @@
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -74,6 +75,17 @@ void drawOrder(Node* n, std::vector<Node*>& out) {
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawOrder(kids[i].get(), out);
     out.push_back(n);
     for (; i < kids.size(); ++i) drawOrder(kids[i].get(), out);
+}
+
+// The running scene's nodes as they are drawn, by global z-order first.
+std::vector<Node*> nodesInDrawingOrder() {
+    std::vector<Node*> order;
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene) return order;
+    drawOrder(scene, order);
+    std::stable_sort(order.begin(), order.end(),
+                     [](Node* a, Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
+    return order;
 }
 
 bool matches(const Node& n, std::string_view path) {
@@ -309,6 +321,29 @@ bool settleCommand(Line& l, RunnerState& state) {
     return true;
 }
 
+// Every particle system of the running scene in drawing order: what is emitting, and what
+// still shows particles after it stopped.
+bool particlesCommand(Line& l, RunnerState&) {
+    if (l.arguments() != 0) return false;
+    long long count = 0;
+    for (Node* n : nodesInDrawingOrder()) {
+        const auto* p = dynamic_cast<const ParticleSystem*>(n);
+        if (!p) continue;
+        ++count;
+        const Vec2 at = n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition())
+                                       : n->getPosition();
+        trace::emit("particle", {{"name", n->getName()},
+                                 {"file", p->getFile()},
+                                 {"active", p->isActive()},
+                                 {"live", static_cast<long long>(p->particleCount())},
+                                 {"shown", isShown(*n)},
+                                 {"x", at.x},
+                                 {"y", at.y}});
+    }
+    trace::emit("particles", {{"count", count}});
+    return true;
+}
+
 bool screenshotCommand(Line& l, RunnerState&) {
     if (l.arguments() != 1) return false;
     const bool ok = platform().screenCapture->writeCurrentFrame(l.arg(1));
@@ -347,6 +382,7 @@ constexpr Command kCommands[] = {
     {"set", setCommand},
     {"settle", settleCommand},
     {"screenshot", screenshotCommand},
+    {"particles", particlesCommand},
     {"quit", quitCommand},
 };
 
@@ -365,12 +401,8 @@ bool isShown(const Node& node) {
 }
 
 Node* findTopmostNode(std::string_view name, bool shownOnly) {
-    Scene* scene = Director::instance().getRunningScene();
-    if (!scene || name.empty()) return nullptr;
-    std::vector<Node*> order;
-    drawOrder(scene, order);
-    std::stable_sort(order.begin(), order.end(),
-                     [](Node* a, Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
+    if (name.empty()) return nullptr;
+    const std::vector<Node*> order = nodesInDrawingOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (matches(**it, name) && (!shownOnly || isShown(**it))) return *it;
     return nullptr;
