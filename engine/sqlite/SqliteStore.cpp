@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -224,8 +225,12 @@ SqliteStore::Connect SqliteStore::connectReadOnly(const std::string& file, std::
 
 void SqliteStore::stopKeeping(std::string_view key, const std::string& why) {
     notKept_ = true;
-    log("STORE: [%s] writing \"%.*s\" failed: %s; changes are kept for this run only", where(),
-        static_cast<int>(key.size()), key.data(), why.c_str());
+    // Each later write tries the file once; waiting on a lock at every tap would stall the game.
+    if (db_) sqlite3_busy_timeout(db_, 0);
+    if (std::exchange(toldNotKept_, true)) return;
+    log("STORE: [%s] writing \"%.*s\" failed: %s; changes are kept for this run only, until the "
+        "file takes a write again",
+        where(), static_cast<int>(key.size()), key.data(), why.c_str());
 }
 
 void SqliteStore::disconnect() {
@@ -306,12 +311,7 @@ std::optional<StoredValue> SqliteStore::find(std::string_view key) {
     return result;
 }
 
-void SqliteStore::write(std::string_view key, const StoredValue& value) {
-    if (notKept_) {
-        unsaved_.insert_or_assign(std::string(key), value);
-        return;
-    }
-    if (!upsert_) return;
+bool SqliteStore::upsert(std::string_view key, const StoredValue& value, std::string& why) {
     bindText(upsert_, 1, key);
     if (const bool* b = std::get_if<bool>(&value)) {
         sqlite3_bind_text(upsert_, 2, "bool", -1, SQLITE_STATIC);
@@ -323,16 +323,42 @@ void SqliteStore::write(std::string_view key, const StoredValue& value) {
         sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
         bindText(upsert_, 3, std::get<std::string>(value));
     }
-    // Outside any transaction, the step commits on its own: the write is kept when it returns.
-    // A failed one (disk full, the file locked elsewhere past the busy wait) would fail again
-    // and make the player wait each time: from then on this run keeps its changes itself.
     const bool written = sqlite3_step(upsert_) == SQLITE_DONE;
-    const std::string why = written ? std::string() : sqlite3_errmsg(db_);
+    if (!written) why = sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
-    if (!written) {
-        stopKeeping(key, why);
-        unsaved_.insert_or_assign(std::string(key), value);
+    return written;
+}
+
+bool SqliteStore::writeUnsaved() {
+    std::string why;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool written = true;
+    for (auto it = unsaved_.begin(); written && it != unsaved_.end(); ++it)
+        written = upsert(it->first, it->second, why);
+    if (written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        unsaved_.clear();
+        notKept_ = false;
+        sqlite3_busy_timeout(db_, 250);
+        return true;
     }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void SqliteStore::write(std::string_view key, const StoredValue& value) {
+    // A read-only file has no upsert: its changes live in memory for the run.
+    if (notKept_ || !upsert_) {
+        if (notKept_) unsaved_.insert_or_assign(std::string(key), value);
+        if (notKept_ && upsert_) writeUnsaved();
+        return;
+    }
+    // Outside any transaction, the step commits on its own: the write is kept when it returns.
+    // A failed one (disk full, the file locked elsewhere past the busy wait) is kept in memory,
+    // and written with the first later write that gets through.
+    std::string why;
+    if (upsert(key, value, why)) return;
+    stopKeeping(key, why);
+    unsaved_.insert_or_assign(std::string(key), value);
 }
 
 }  // namespace engine

@@ -33,9 +33,11 @@ class SqliteStore final : public KeyValueStore {
 
     // The file in use; empty when the values are kept in memory only.
     const std::string& path() const { return path_; }
-    // False once changes no longer reach the file: it was opened read-only, or a write failed
-    // (disk full, the file locked by another program). Later writes are then kept in memory
-    // for this run, without waiting on the file again.
+    // False while changes do not reach the file: it was opened read-only, or a write failed
+    // (disk full, the file locked by another program). The run then reads its changes from
+    // memory. After a failed write each later one tries the file once more without waiting
+    // for it; the first that gets through writes every change kept meanwhile with it, and the
+    // file is used again as before. A read-only file stays so for the run.
     bool keepsChanges() const { return !notKept_; }
 
   protected:
@@ -50,6 +52,11 @@ class SqliteStore final : public KeyValueStore {
     // Opens it for reading only, checked the same way; Ok or Unusable.
     Connect connectReadOnly(const std::string& file, std::string& error);
     void stopKeeping(std::string_view key, const std::string& why);
+    // Binds and steps the upsert; false with SQLite's message in `why` when it failed.
+    bool upsert(std::string_view key, const StoredValue& value, std::string& why);
+    // Writes every change kept in memory in one transaction; true when they all reached the
+    // file, which then takes changes again.
+    bool writeUnsaved();
     void disconnect();
     // Looks the key up; calls `use(type, statement)` on a found row. False when absent.
     template <class Use>
@@ -61,6 +68,7 @@ class SqliteStore final : public KeyValueStore {
     sqlite3_stmt* upsert_ = nullptr;
     std::string path_;
     bool notKept_ = false;
+    bool toldNotKept_ = false;  // the failure is said once a run
     // This run's changes when they cannot reach the file; read before the file.
     std::map<std::string, StoredValue, std::less<>> unsaved_;
 };
