@@ -29,7 +29,21 @@ Node* CleaningLevel::node(std::string_view name) const {
     const std::string_view first = name.substr(0, slash);
     Node* n = root_->getChildByName(first);
     if (!n) n = root_->findDescendant(first);
-    return slash == std::string_view::npos ? n : findNode(n, name.substr(slash + 1));
+    if (slash != std::string_view::npos) n = findNode(n, name.substr(slash + 1));
+    if (!n) noNodeCalled(name);
+    return n;
+}
+
+Node* CleaningLevel::childOf(Node* parent, std::string_view name) const {
+    Node* n = game::child(parent, name);
+    if (parent && !n) noNodeCalled(name);
+    return n;
+}
+
+void CleaningLevel::noNodeCalled(std::string_view name) const {
+    if (!namesNotFound_.emplace(name).second) return;
+    log("LEVEL: [%s] level %d has no node \"%.*s\"; what needs it does nothing",
+        def_.sceneFile.c_str(), def_.number, static_cast<int>(name.size()), name.data());
 }
 
 Node* CleaningLevel::handPointer() const {
@@ -112,7 +126,7 @@ void CleaningLevel::startTimelines() {
     main_ = loadTimeline(def_.sceneFile);
     root_->runAction(main_);
     main_->gotoFrameAndPause(0);
-    character_ = game::child(root_, "char");
+    character_ = childOf(root_, "char");
     characterTimeline_ = loadTimeline(def_.characterFile);
     if (character_) character_->runAction(characterTimeline_);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -65,8 +66,13 @@ class CleaningLevel : public engine::Layer {
     engine::Timeline* characterTimeline() const { return characterTimeline_.get(); }
     engine::Node* root() const { return root_; }
     // A node of the level by name, found anywhere below the root; a path "parent/child" finds
-    // the parent by name and then its children by name, for names the room uses twice.
+    // the parent by name and then its children by name, for names the room uses twice. A name
+    // that finds nothing is logged once per level: a mistyped name in a table or a script
+    // would otherwise do nothing without a word.
     engine::Node* node(std::string_view name) const;
+    // The child of `parent` called `name`, logged like node() when `parent` lacks it (a null
+    // parent was logged already, or is the level's root that failed to load).
+    engine::Node* childOf(engine::Node* parent, std::string_view name) const;
     engine::ParticleSystem* sparkle() const { return sparkle_; }
     bool topBandGuard() const { return topBandGuard_; }
     void rubSoundStopped() { mechanics_.rubSoundStopped(); }
@@ -117,6 +123,9 @@ class CleaningLevel : public engine::Layer {
   private:
     // Tests read what no room asks for through one probe (tests/support/LevelProbe.h).
     friend struct LevelProbe;
+
+    void noNodeCalled(std::string_view name) const;
+    mutable std::set<std::string, std::less<>> namesNotFound_;
 
     const Mechanics::State& things() const { return mechanics_.state(); }
     bool isToolHeld(int tool) const { return things().tools[tool].held; }

@@ -42,16 +42,16 @@ void DecorationPicker::build() {
 
 void DecorationPicker::lookUpNodes() {
     Node* root = level_.root();
-    state_.grid = game::child(root, "grid");
-    state_.up = game::child(state_.grid, "up");
-    state_.down = game::child(state_.grid, "down");
+    state_.grid = level_.childOf(root, "grid");
+    state_.up = level_.childOf(state_.grid, "up");
+    state_.down = level_.childOf(state_.grid, "down");
     if (state_.grid) state_.grid->setVisible(false);
-    state_.selecItem = dynamic_cast<Sprite*>(game::child(root, "selecItem"));
+    state_.selecItem = dynamic_cast<Sprite*>(level_.childOf(root, "selecItem"));
     if (state_.selecItem) {
         state_.selecItem->setVisible(false);
         state_.selecItem->setLocalZOrder(1);
     }
-    state_.tickBtn = game::child(root, "tickBtn");
+    state_.tickBtn = level_.childOf(root, "tickBtn");
     if (state_.tickBtn) state_.tickBtn->setScale(0.f);
 }
 
@@ -60,14 +60,14 @@ void DecorationPicker::buildCategory(int k) {
     const DecorationSpec& d = level_.definition().decoration;
     Node* root = level_.root();
     const std::string n = std::to_string(k + 1);
-    state_.categoryButtons.push_back(game::child(root, "btn" + n));
-    Node* rect = game::child(root, "rect" + n);
+    state_.categoryButtons.push_back(level_.childOf(root, "btn" + n));
+    Node* rect = level_.childOf(root, "rect" + n);
     state_.dropTargets.push_back(rect);
     state_.dropTargetPositions.push_back(rect ? rect->getPosition() : Vec2{});
     state_.decorationNodes.push_back(k < static_cast<int>(d.decorationNodes.size())
                                          ? level_.node(d.decorationNodes[k])
                                          : nullptr);
-    Node* hint = game::child(root, "handP" + n);
+    Node* hint = level_.childOf(root, "handP" + n);
     if (hint) {
         hint->setVisible(false);
         level_.music().shakeNode(hint, 2.f, -5.f, 0.2f);

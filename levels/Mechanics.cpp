@@ -19,8 +19,8 @@ constexpr double kRubStep = 0.004;
 
 void Mechanics::lookUp() {
     const LevelSpec& def = level_.definition();
-    state_.bar = game::child(level_.root(), "bar");
-    state_.bar1 = game::child(state_.bar, "bar1");
+    state_.bar = level_.childOf(level_.root(), "bar");
+    state_.bar1 = level_.childOf(state_.bar, "bar1");
     if (state_.bar) state_.bar->setVisible(false);
     if (state_.bar1) state_.bar1->setScaleX(0.f);
 

@@ -99,11 +99,21 @@ inline GameRun runGame(const std::string& script, const std::string& data,
     return run;
 }
 
-// The run ended with status 0 and logged no error.
+// The game on the bundled pack says nothing is wrong: no warning or error in its log (a node a
+// level lacks, a missing picture or sound, a broken layout).
+inline void expectNoWarnings(const GameRun& run) {
+    std::vector<std::string> said;
+    for (const auto& e : run.all("log"))
+        if (e["level"] == "warning" || e["level"] == "error") said.push_back(e["text"]);
+    EXPECT_TRUE(said.empty()) << said.size() << " lines, the first: " << said.front();
+}
+
+// The run ended with status 0, with no bad script line and nothing wrong in its log.
 inline void expectClean(const GameRun& run) {
     EXPECT_EQ(run.status, 0);
     const auto errors = run.all("error");
     EXPECT_TRUE(errors.empty()) << errors.front().dump();
+    expectNoWarnings(run);
 }
 
 // One run of the game shared by every test of a suite: `Suite` derives from SharedRun<Suite>

@@ -138,6 +138,7 @@ TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
     const auto quit = run.first("quit");
     ASSERT_FALSE(quit.is_null());
     EXPECT_EQ(quit["status"], 0);
+    test::expectNoWarnings(run);
 }
 
 // The level-complete dialog's next button made impossible to hit: the bot must not go round
