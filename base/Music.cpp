@@ -40,6 +40,7 @@ void Music::addSoundButton(float x, float y, Node* layer) {
     auto item = MenuItemSprite::createWithImages(
         image, image, [this](MenuItemSprite* i) { menuSoundCallback(i); });
     item->setPosition(x, y);
+    item->setName("soundSwitch");  // so a script or a test can find it
     auto menu = Menu::create({item});
     menu->setPosition(0.f, 0.f);
     soundItem_ = item.get();
