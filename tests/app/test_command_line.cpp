@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,31 @@ TEST(CommandLine, AValueThatOnlyLooksLikeAnOptionIsKept) {
 TEST(CommandLine, TheHelpNamesEveryWindowOption) {
     const std::string usage = CommandLine::usage();
     for (const char* option :
-         {"--ad-placeholders", "--stretch", "--verbose", "--privacy-url", "--no-guidance"})
+         {"--ad-placeholders", "--stretch", "--verbose", "--record", "--privacy-url", "--feed-host",
+          "--data", "--assets", "--trace", "--no-guidance"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// And the other way round: every option the help names is one the program takes, as a switch
+// or with a value, so the help never offers what was removed or renamed.
+TEST(CommandLine, EveryOptionTheHelpNamesIsTaken) {
+    const std::string usage = CommandLine::usage();
+    const std::regex option(R"((^|[ ,])(--[a-z][a-z-]*)( [A-Z]+)?)");
+    int named = 0;
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[2];
+        const bool takesValue = (*it)[3].matched;
+        std::vector<std::string> args{name};
+        if (takesValue) args.push_back(name == "--seconds" ? "5" : "x");
+        std::string error;
+        EXPECT_TRUE(CommandLine::parse(args, error)) << name << ": " << error;
+        if (takesValue) {
+            EXPECT_FALSE(CommandLine::parse({name}, error)) << name << " without its value";
+        }
+        ++named;
+    }
+    EXPECT_GE(named, 20) << "the help's options were not found in it:\n" << usage;
 }
 
 struct FamilyCase {

@@ -1,8 +1,10 @@
 // What the fuzz targets do with one input, shared with the regression test that replays the
 // kept inputs in every build (tests/engine/fuzz/test_fuzz_regressions.cpp). A broken promise
-// (more particles than the bound, an error count that does not add up) aborts.
+// (more particles than the bound, an error count that does not add up) aborts; what the input
+// gave is returned, for the regression test to hold against what it must give.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Context.h"
@@ -28,6 +31,28 @@
 
 namespace fuzz {
 
+struct LayoutOutcome {
+    std::vector<std::string> log;  // every line said while it was loaded and played
+    std::string rootName;
+    engine::Vec2 rootPosition;
+    float rootRotation = 0.f;  // after the jump past the end
+    double fps = 0.0;
+    std::size_t animations = 0;
+};
+
+struct ParticleOutcome {
+    std::string problem;  // what the reader said of the file
+    engine::ParticleSettings settings;
+    std::size_t mostParticles = 0;  // the most alive at once
+};
+
+struct ScriptOutcome {
+    bool ok = false;
+    int errors = 0;
+    std::string trace;  // the run's trace, JSON lines
+    std::vector<std::string> log;
+};
+
 // A clean stage for one input, as the engine tests set it up.
 inline std::shared_ptr<engine::Scene> freshStage(double frameSeconds = 1.0 / 30.0) {
     engine::context().reset();
@@ -42,7 +67,9 @@ inline std::shared_ptr<engine::Scene> freshStage(double frameSeconds = 1.0 / 30.
 // The input as a layout file "f.csb" in `folder` (the asset root): its node tree is built and
 // put on the stage, its timeline run, every animation played (the first 16) and a few frames
 // stepped, then a jump past the end.
-inline void layoutFile(std::string_view input, const std::string& folder) {
+inline LayoutOutcome layoutFile(std::string_view input, const std::string& folder) {
+    LayoutOutcome out;
+    engine::LogCapture log;
     auto scene = freshStage();
     engine::FileUtils::instance().setAssetRoot(folder);
     engine::clearLayoutCache();
@@ -62,15 +89,23 @@ inline void layoutFile(std::string_view input, const std::string& folder) {
     }
     timeline->gotoFrameAndPause(INT_MAX);
     engine::headless::stepFrames(1);
+    out.rootName = root->getName();
+    out.rootPosition = root->getPosition();
+    out.rootRotation = root->getRotation();
+    out.fps = timeline->getFps();
+    out.animations = timeline->getAnimations().size();
     engine::Director::instance().reset();
     engine::clearLayoutCache();
+    out.log = log.lines();
+    return out;
 }
 
 // The input as a particle file's text: read, built and run for a second, within the bounds.
-inline void particleFile(std::string_view input) {
+inline ParticleOutcome particleFile(std::string_view input) {
+    ParticleOutcome out;
     auto scene = freshStage();
-    std::string problem;
-    const auto settings = engine::ParticleSettings::fromPlist(input, &problem);
+    const auto settings = engine::ParticleSettings::fromPlist(input, &out.problem);
+    out.settings = settings;
     if (settings.maxParticles < 1 ||
         settings.maxParticles > engine::ParticleSettings::kMaxParticles)
         std::abort();
@@ -83,14 +118,18 @@ inline void particleFile(std::string_view input) {
         if (now > static_cast<std::size_t>(settings.maxParticles) ||
             now > before + engine::ParticleSettings::kMaxEmittedPerUpdate)
             std::abort();
+        out.mostParticles = std::max(out.mostParticles, now);
     }
     engine::Director::instance().reset();
+    return out;
 }
 
 // The input as a script, run against a stage with one named node. Frames last an hour of
 // game time so that the longest wait is a couple of dozen frames; "frames" lines asking for
 // more than a thousand are left out, since only their length differs.
-inline void script(std::string_view input) {
+inline ScriptOutcome script(std::string_view input) {
+    ScriptOutcome out;
+    engine::LogCapture log;
     auto scene = freshStage(3600.0);
     auto button = engine::Node::create();
     button->setName("btn");
@@ -111,10 +150,14 @@ inline void script(std::string_view input) {
     engine::trace::openStream(&trace);
     engine::ScriptRunner runner;
     std::istringstream in(kept);
-    const bool ok = runner.run(in);
+    out.ok = runner.run(in);
+    out.errors = runner.errorCount();
     engine::trace::openStream(nullptr);
-    if (ok != (runner.errorCount() == 0)) std::abort();
+    if (out.ok != (out.errors == 0)) std::abort();
     engine::Director::instance().reset();
+    out.trace = trace.str();
+    out.log = log.lines();
+    return out;
 }
 
 }  // namespace fuzz
