@@ -148,6 +148,15 @@ TEST(ReferencePictures, TheSoundSwitchWearsThePictureOfWhatItIsNow) {
     EXPECT_EQ(writes[1]["value"], true);
 }
 
+// The query takes no argument: a line with one is reported, not read as the bare query.
+TEST(ParticleQuery, ALineWithAnArgumentIsAnError) {
+    test::DataFolder data;
+    const auto run = test::runGame("wait 1\nparticles now\nparticles\n", data.path());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_FALSE(run.first("error", {{"line", 2}}).is_null());
+    EXPECT_EQ(run.all("particles").size(), 1u);
+}
+
 // Each room from its opening: what runs there, where its first basket thing rests after a
 // release away from the basket has sent it home, and the burst of its first success, running
 // and then stopped when its time is up.
