@@ -44,7 +44,7 @@ const char* kUsage =
 struct Frame {
     double shownMs = 0.0;  // since the frame before was shown
     double workMs = 0.0;   // its step, drawing and showing, without the wait for its turn
-    double drawMs = 0.0, presentMs = 0.0;
+    double drawMs = 0.0, presentMs = 0.0, lateMs = 0.0;
     double gameTime = 0.0;
     std::string scene;  // the running one
     bool fading = false;
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
             Scene* s = d.getRunningScene();
             const desktop::FrameInfo& info = desktop::lastFrameInfo();
             frames.push_back({ms(now - lastShown), ms(now - woke) - info.heldMs, info.drawMs,
-                              info.presentMs, d.getTime(), s ? s->getName() : std::string("(none)"),
-                              d.isInTransition()});
+                              info.presentMs, info.lateMs, d.getTime(),
+                              s ? s->getName() : std::string("(none)"), d.isInTransition()});
             if (frames.size() == 1 || frames.back().scene != frames[frames.size() - 2].scene) {
                 ++scenesSeen;
                 sceneSince = d.getTime();
@@ -156,12 +156,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> shown, work, drawn, presented;
+    std::vector<double> shown, work, drawn, presented, late;
     for (const Frame& f : frames) {
         shown.push_back(f.shownMs);
         work.push_back(f.workMs);
         drawn.push_back(f.drawMs);
         presented.push_back(f.presentMs);
+        late.push_back(f.lateMs);
     }
     std::printf("%zu frames over %.1f s of game time, %s, pictures %s, renderer %s (%s)\n",
                 frames.size(), d.getTime(), options.unpaced ? "unpaced" : "paced at 30 a second",
@@ -182,6 +183,12 @@ int main(int argc, char** argv) {
         percentile(drawn, 50), percentile(drawn, 99), percentile(drawn, 100),
         percentile(presented, 50), percentile(presented, 99), percentile(presented, 100));
 
+    std::size_t lateFrames = 0;
+    for (double l : late) lateFrames += l > 1.0 ? 1 : 0;
+    std::printf(
+        "shown after its turn: median %.2f ms, p99 %.2f ms, max %.1f ms; %zu frames over "
+        "1 ms late\n",
+        percentile(late, 50), percentile(late, 99), percentile(late, 100), lateFrames);
     // Each scene's entry: its longest frame in the first 2 s of game time after it took over,
     // and the frame that worked longest then.
     std::printf("scene entries (longest frame shown to shown in the first 2 s; most work):\n");

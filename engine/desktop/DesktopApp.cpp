@@ -193,7 +193,7 @@ class Session {
             else
                 waitUntil(due);
             if (d.hasEnded()) break;
-            if (drawing) presentFrame();
+            if (drawing) presentFrame(due);
             if (audio_ && shownFrames_ > 0 && audio_->poll()) audio_ = nullptr;
             steps = options_.unpaced ? 1 : nextTurn(due, interval);
         }
@@ -244,7 +244,7 @@ class Session {
         const bool drawing = d.isAnimating() && !background_;
         if (drawing) renderFrame();
         if (!options_.unpaced) waitUntil(due_);
-        if (drawing) presentFrame();
+        if (drawing) presentFrame(due_);
         if (audio_ && shownFrames_ > 0 && audio_->poll()) audio_ = nullptr;
         if (!options_.unpaced) nextTurn(due_, frameInterval());
     }
@@ -287,8 +287,10 @@ class Session {
         g_lastFrame.drawMs = millisecondsBetween(start, drawn_);
     }
 
-    void presentFrame() {
+    void presentFrame(Clock::time_point due) {
         const auto shown = Clock::now();
+        g_lastFrame.lateMs =
+            options_.unpaced ? 0.0 : std::max(0.0, millisecondsBetween(due, shown));
         SDL_RenderPresent(renderer_);
         g_lastFrame.heldMs = millisecondsBetween(drawn_, shown);
         g_lastFrame.presentMs = millisecondsBetween(shown, Clock::now());
