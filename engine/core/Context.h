@@ -28,6 +28,7 @@ class ActionHost;
 class Director;
 class EventDispatcher;
 class FileUtils;
+class Node;
 class TextureCache;
 struct Platform;
 
@@ -64,6 +65,15 @@ struct SceneGraphState {
     // stage. A ranking of nodes in drawing order stays good while this number stays the same;
     // it only ever rises, so an old ranking never looks good again.
     std::uint64_t drawingOrderVersion = 1;
+    // Rises when a node is shown or hidden: the set of drawn nodes may differ.
+    std::uint64_t shownVersion = 1;
+    // Nodes whose look (place, size, turn, scale, opacity, colour, picture) changed since a
+    // draw cache last read them, each once (marked with the current epoch). Past the cap the
+    // overflow flag tells the cache to rebuild, so a run with no cache keeps a bounded list.
+    static constexpr std::size_t kMaxLookChanges = 1024;
+    std::vector<Node*> lookChanges;
+    bool lookChangesOverflow = false;
+    std::uint64_t lookEpoch = 1;
     Size stageSize;
     ActionHost* actionHost = nullptr;
     EventDispatcher* stageDispatcher = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Context.h"
@@ -24,27 +25,73 @@ Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
+namespace {
+// Bit for bit: a value set again unchanged is no change, while -0 over +0 (which turns the
+// transform's zeros) is one.
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Node::lookChanged() {
+    detail::SceneGraphState& g = graph();
+    if (lookEpoch_ == g.lookEpoch) return;
+    lookEpoch_ = g.lookEpoch;
+    if (g.lookChanges.size() < detail::SceneGraphState::kMaxLookChanges)
+        g.lookChanges.push_back(this);
+    else
+        g.lookChangesOverflow = true;
+}
+
 void Node::setPosition(Vec2 p) {
+    const bool changed = !same(p, position_);
     position_ = p;
+    if (changed) lookChanged();
 }
 void Node::setAnchorPoint(Vec2 a) {
+    const bool changed = !same(a, anchor_);
     anchor_ = a;
+    if (changed) lookChanged();
 }
 void Node::setContentSize(Size s) {
+    const bool changed = !same(s, size_);
     size_ = s;
+    if (changed) lookChanged();
 }
 void Node::setScale(float s) {
-    scaleX_ = scaleY_ = s;
+    setScale(s, s);
 }
 void Node::setScale(float sx, float sy) {
+    const bool changed = !same(sx, scaleX_) || !same(sy, scaleY_);
     scaleX_ = sx;
     scaleY_ = sy;
+    if (changed) lookChanged();
 }
 void Node::setScaleX(float s) {
+    const bool changed = !same(s, scaleX_);
     scaleX_ = s;
+    if (changed) lookChanged();
 }
 void Node::setRotation(float d) {
+    const bool changed = !same(d, rotation_);
     rotation_ = d;
+    if (changed) lookChanged();
+}
+void Node::setOpacity(std::uint8_t o) {
+    if (o == opacity_) return;
+    opacity_ = o;
+    lookChanged();
+}
+void Node::setColor(Color3B c) {
+    if (c.r == color_.r && c.g == color_.g && c.b == color_.b) return;
+    color_ = c;
+    lookChanged();
+}
+void Node::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    ++graph().shownVersion;
 }
 
 void Node::setGlobalZOrder(float z) {

@@ -68,11 +68,11 @@ class Node : public std::enable_shared_from_this<Node> {
 
     // --- appearance
     std::uint8_t getOpacity() const { return opacity_; }
-    void setOpacity(std::uint8_t o) { opacity_ = o; }
+    void setOpacity(std::uint8_t o);
     Color3B getColor() const { return color_; }
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c);
     bool isVisible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v);
 
     // --- ordering
     int getLocalZOrder() const { return localZ_; }
@@ -130,10 +130,14 @@ class Node : public std::enable_shared_from_this<Node> {
 
   protected:
     void scheduleUpdate();
+    // What draw() shows changed beyond the node's own fields (a picture, particles): a draw
+    // cache draws it again.
+    void lookChanged();
 
   private:
     friend class ActionManager;
     friend class EventDispatcher;
+    friend class DrawCache;
     AffineTransform worldToNodeTransform() const;
     void insertSorted(const Ptr& child);
     void detachChild(std::size_t index);
@@ -165,7 +169,8 @@ class Node : public std::enable_shared_from_this<Node> {
     std::size_t finishedActions_ = 0;  // ended in the turn being stepped, not yet taken out
     bool registeredForActions_ = false;
     bool registeredForUpdate_ = false;
-    std::uint32_t drawRank_ = 0;  // position in drawing order, numbered by the dispatcher
+    std::uint32_t drawRank_ = 0;   // position in drawing order, numbered by the dispatcher
+    std::uint64_t lookEpoch_ = 0;  // the scene graph's look epoch when last listed as changed
 };
 
 }  // namespace engine

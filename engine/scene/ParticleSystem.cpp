@@ -151,6 +151,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.0;
     emitDebt_ = 0.0;
     particles_.clear();
+    lookChanged();
 }
 
 void ParticleSystem::stopSystem() {
@@ -178,6 +179,7 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::update(double dt) {
+    if (!particles_.empty() || active_) lookChanged();
     for (auto& p : particles_) {
         p.age += dt;
         p.pos = p.pos + p.vel * static_cast<float>(dt);

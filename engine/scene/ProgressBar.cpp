@@ -19,6 +19,7 @@ ProgressBar::ProgressBar() {
 
 void ProgressBar::setPercentage(float p) {
     percentage_ = std::clamp(p, 0.f, 100.f);
+    lookChanged();
 }
 
 Rect ProgressBar::shownRect() const {

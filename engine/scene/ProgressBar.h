@@ -17,11 +17,20 @@ class ProgressBar : public Node, public ProgressTarget {
     static std::shared_ptr<ProgressBar> create(std::shared_ptr<Sprite> sprite);
     ProgressBar();
 
-    void setType(Type t) { type_ = t; }
+    void setType(Type t) {
+        type_ = t;
+        lookChanged();
+    }
     Type getType() const { return type_; }
-    void setMidpoint(Vec2 m) { midpoint_ = m; }
+    void setMidpoint(Vec2 m) {
+        midpoint_ = m;
+        lookChanged();
+    }
     Vec2 getMidpoint() const { return midpoint_; }
-    void setBarChangeRate(Vec2 r) { changeRate_ = r; }
+    void setBarChangeRate(Vec2 r) {
+        changeRate_ = r;
+        lookChanged();
+    }
     Vec2 getBarChangeRate() const { return changeRate_; }
     void setPercentage(float p) override;  // clamped to 0..100
     float getPercentage() const override { return percentage_; }

@@ -2,6 +2,8 @@
 // and cascaded opacity, in drawing order, then ordered by global z. Knows no renderer.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -23,6 +25,34 @@ struct DrawItem {
 // its whole subtree. The list is then stable-sorted by global z, so nodes of equal global z
 // keep the tree order. Reusing `out` across frames avoids allocating.
 void collectDrawList(const Node& root, std::vector<DrawItem>& out);
+
+// A scene's draw list kept from frame to frame. It is made afresh when a node is added, taken
+// away, shown, hidden or reordered, when the root changes, or when more nodes changed than the
+// scene graph lists; otherwise only the items of nodes whose look changed, and of their
+// subtrees, are made again (the same products as collectDrawList), and those are named, so a
+// backend can redraw only them. Nodes that draw from something outside themselves (a progress
+// bar's picture) are named every frame.
+class DrawCache {
+  public:
+    // True when the list was made afresh: every item is new.
+    bool update(const Node& root);
+    const std::vector<DrawItem>& items() const { return items_; }
+    // After an update that was not afresh: the changed items' indexes, rising.
+    const std::vector<std::size_t>& changed() const { return changed_; }
+    // The next update makes the list afresh.
+    void invalidate() { root_ = nullptr; }
+
+  private:
+    void rebuild(const Node& root);
+    void remake(const Node& node, const AffineTransform& parentWorld, float parentOpacity);
+
+    const Node* root_ = nullptr;
+    std::uint64_t orderVersion_ = 0, shownVersion_ = 0;
+    std::vector<DrawItem> items_;
+    std::unordered_map<const Node*, std::size_t> slots_;
+    std::vector<std::size_t> changed_, alwaysRedrawn_;
+    std::vector<char> named_;  // per item: in changed_ already
+};
 
 // Asks each item's node to draw itself, in list order.
 void drawList(const std::vector<DrawItem>& items, Canvas& canvas);

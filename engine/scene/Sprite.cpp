@@ -23,6 +23,7 @@ void Sprite::setTexture(std::string_view file) {
     imageName_ = std::string(file);
     texture_ = TextureCache::instance().get(file);
     if (texture_->size.width > 0.f) setContentSize(texture_->size);
+    lookChanged();
 }
 
 void Sprite::draw(Canvas& canvas, const AffineTransform& world, float opacity) const {

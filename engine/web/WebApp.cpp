@@ -137,14 +137,23 @@ class Page {
 
     void contextRestored() { canvas_.forgetUploads(); }
 
+    // How many of the shown frame's vertex floats differ from the scene drawn whole now.
+    int drawDifference() {
+        Scene* scene = fade_.sceneToShow();
+        if (!scene) return 0;
+        collectDrawList(*scene, fresh_);
+        return static_cast<int>(canvas_.differenceFrom(fresh_));
+    }
+
   private:
     void draw() {
         canvas_.beginFrame(view());
         if (Scene* scene = fade_.sceneToShow()) {
-            collectDrawList(*scene, items_);
-            drawList(items_, canvas_);
+            // Only what changed since the last frame is walked and drawn again.
+            canvas_.drawItems(cache_, cache_.update(*scene));
         } else {
-            items_.clear();
+            cache_.invalidate();
+            canvas_.dropItems();
         }
         canvas_.fillScreen({0, 0, 0}, Director::instance().transitionDarkness());
         canvas_.present();
@@ -176,7 +185,8 @@ class Page {
     WebOptions options_;
     WebCanvas canvas_;
     FadePhase fade_;
-    std::vector<DrawItem> items_;
+    DrawCache cache_;
+    std::vector<DrawItem> fresh_;
     float width_ = 0.f, height_ = 0.f;
     double last_ = -1.0, pending_ = 0.0;
     bool background_ = false;
@@ -243,6 +253,10 @@ EMSCRIPTEN_KEEPALIVE void bk_web_back() {
 }
 EMSCRIPTEN_KEEPALIVE void bk_web_visibility(int hidden) {
     if (engine::web::g_page) engine::web::g_page->visibility(hidden != 0);
+}
+// A check for the page's tests: 0 when the frame kept from the last ones is the scene's own.
+EMSCRIPTEN_KEEPALIVE int bk_web_draw_difference() {
+    return engine::web::g_page ? engine::web::g_page->drawDifference() : -1;
 }
 EMSCRIPTEN_KEEPALIVE void bk_web_context_restored() {
     if (engine::web::g_page) engine::web::g_page->contextRestored();

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/PictureFile.h"
 #include "engine/scene/TextureCache.h"
 
@@ -64,8 +66,89 @@ struct WebCanvas::Upload {
 void WebCanvas::beginFrame(const Viewport& viewport) {
     viewport_ = viewport;
     view_ = viewport.toOutput();
+    if (kept_ && (viewport.x != keptViewport_.x || viewport.y != keptViewport_.y ||
+                  viewport.width != keptViewport_.width ||
+                  viewport.height != keptViewport_.height || keptGeneration_ != generation_))
+        kept_ = false;
+    // The vertices stay: drawItems keeps the items' part of them, or starts again.
+}
+
+void WebCanvas::dropItems() {
+    kept_ = false;
     vertices_.clear();
     runs_.clear();
+}
+
+void WebCanvas::drawAll(const std::vector<DrawItem>& items) {
+    vertices_.clear();
+    runs_.clear();
+    quadPictures_.clear();
+    itemQuads_.resize(items.size() + 1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        itemQuads_[i] = quadsThisFrame();
+        items[i].node->draw(*this, items[i].world, items[i].opacity);
+    }
+    itemsEnd_ = itemQuads_[items.size()] = quadsThisFrame();
+    itemRuns_ = runs_;
+    kept_ = true;
+    keptViewport_ = viewport_;
+    keptGeneration_ = generation_;
+}
+
+bool WebCanvas::redraw(const DrawItem& item, std::size_t index) {
+    rewriting_ = true;
+    misfit_ = false;
+    writeQuad_ = itemQuads_[index];
+    writeEnd_ = itemQuads_[index + 1];
+    item.node->draw(*this, item.world, item.opacity);
+    rewriting_ = false;
+    return !misfit_ && writeQuad_ == writeEnd_;
+}
+
+void WebCanvas::drawItems(const DrawCache& cache, bool afresh) {
+    const std::vector<DrawItem>& items = cache.items();
+    bool whole = afresh || !kept_ || itemQuads_.size() != items.size() + 1;
+    if (!whole) {
+        // The last frame's vertices of the items, with its other quads cut off.
+        vertices_.resize(itemsEnd_ * kQuadFloats);
+        for (std::size_t i : cache.changed()) {
+            if (!redraw(items[i], i)) {
+                whole = true;
+                break;
+            }
+        }
+        runs_ = itemRuns_;
+        quadPictures_.resize(itemsEnd_);
+    }
+    if (whole) drawAll(items);
+}
+
+std::size_t WebCanvas::differenceFrom(const std::vector<DrawItem>& items) {
+    const std::vector<float> shown = vertices_;
+    const std::size_t items_end = itemsEnd_;
+    std::vector<float> fresh;
+    {
+        // Drawn whole into the same buffers, then put back as they were.
+        auto keptQuads = itemQuads_;
+        auto keptPictures = quadPictures_;
+        auto keptRuns = itemRuns_;
+        auto runs = runs_;
+        drawAll(items);
+        fresh = vertices_;
+        vertices_ = shown;
+        runs_ = runs;
+        itemQuads_ = keptQuads;
+        quadPictures_ = keptPictures;
+        itemRuns_ = keptRuns;
+        itemsEnd_ = items_end;
+    }
+    std::size_t differ = fresh.size() > items_end * kQuadFloats
+                             ? fresh.size() - items_end * kQuadFloats
+                             : items_end * kQuadFloats - fresh.size();
+    const std::size_t n = std::min(fresh.size(), items_end * kQuadFloats);
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::memcmp(&fresh[i], &shown[i], sizeof(float)) != 0) ++differ;
+    return differ;
 }
 
 int WebCanvas::textureId(const Texture& texture, Rect& area) {
@@ -149,9 +232,24 @@ void WebCanvas::quad(int texture, const AffineTransform& m, const Rect& r, const
     const float vs[4] = {uv.maxY(), uv.maxY(), uv.minY(), uv.minY()};
     const float red = color.r / 255.f, green = color.g / 255.f, blue = color.b / 255.f;
     const float alpha = std::min(opacity, 1.f);
+    if (rewriting_) {
+        // Over the item's own quad, which must have shown the same picture.
+        if (writeQuad_ >= writeEnd_ || quadPictures_[writeQuad_] != texture) {
+            misfit_ = true;
+            return;
+        }
+        float* out = vertices_.data() + writeQuad_++ * kQuadFloats;
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            const float v[kVertexFloats] = {corners[i].x, corners[i].y, us[i], vs[i],
+                                            red,          green,        blue,  alpha};
+            out = std::copy_n(v, kVertexFloats, out);
+        }
+        return;
+    }
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.insert(vertices_.end(),
                          {corners[i].x, corners[i].y, us[i], vs[i], red, green, blue, alpha});
+    quadPictures_.push_back(texture);
     if (!runs_.empty() && runs_[runs_.size() - 2] == texture)
         ++runs_.back();
     else

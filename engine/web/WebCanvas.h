@@ -9,6 +9,7 @@
 
 #include "engine/director/Viewport.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/Render.h"
 #include "engine/web/Shelves.h"
 
 namespace engine::web {
@@ -20,8 +21,17 @@ class WebCanvas final : public Canvas {
     static constexpr std::size_t kVertexFloats = 8;
     static constexpr std::size_t kQuadFloats = 6 * kVertexFloats;
 
-    // The design area in the canvas's device pixels.
+    // The design area in the canvas's device pixels. Then drawItems or dropItems.
     void beginFrame(const Viewport& viewport);
+    // The cache's items: all of them when it was made afresh or the last frame's quads cannot
+    // be kept (another design area, pictures uploaded again), else only its changed items over
+    // their own quads, and all again when one no longer draws the quads it drew. Then the
+    // frame's other quads (fillScreen) follow.
+    void drawItems(const DrawCache& cache, bool afresh);
+    // Nothing from the last frame is kept.
+    void dropItems();
+    // How many floats of this frame's vertices differ from drawing `items` whole (a check).
+    std::size_t differenceFrom(const std::vector<DrawItem>& items);
     void drawImage(const Texture* texture, const std::string& name, const AffineTransform& world,
                    const Rect& local, const Rect& uv, Color3B color, float opacity) override;
     void drawRect(const AffineTransform& world, const Rect& local, Color3B color,
@@ -53,10 +63,25 @@ class WebCanvas final : public Canvas {
     void drawMissing(const std::string& name, const AffineTransform& world, const Rect& local,
                      float opacity);
 
+    void drawAll(const std::vector<DrawItem>& items);
+    bool redraw(const DrawItem& item, std::size_t index);
+
     Viewport viewport_;
     AffineTransform view_;
     std::vector<float> vertices_;
     std::vector<int> runs_;
+    // Kept from frame to frame: each item's first quad (and the end), each quad's picture, the
+    // quads and runs of the items alone, and what they were drawn for.
+    std::vector<std::size_t> itemQuads_;
+    std::vector<int> quadPictures_;
+    std::size_t itemsEnd_ = 0;
+    std::vector<int> itemRuns_;
+    bool kept_ = false;
+    Viewport keptViewport_;
+    int keptGeneration_ = -1;
+    // While an item is drawn again over its quads: where the next goes, where they end.
+    bool rewriting_ = false, misfit_ = false;
+    std::size_t writeQuad_ = 0, writeEnd_ = 0;
     int generation_ = 0;
     struct Label {
         int id = 0;

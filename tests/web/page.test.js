@@ -118,6 +118,19 @@ test('the desktop page plays level 1 with the mouse, and keeps the sound switch 
     await page.waitForTimeout(1500);
     await tap('select1');
     await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneCleaning' });
+    // Each frame drawn from here on (only what changed is drawn again) against the scene
+    // drawn whole at once: the same vertices, to the bit.
+    await page.evaluate(() => {
+      const frame = Module._bk_web_frame, draw = Module.bk.draw;
+      const check = window.bkDrawCheck = { frames: 0, differ: 0 };
+      let drew = false;
+      Module.bk.draw = function (...a) { drew = true; return draw.apply(this, a); };
+      Module._bk_web_frame = (t) => {
+        drew = false;
+        frame(t);
+        if (drew) { ++check.frames; check.differ += Module._bk_web_draw_difference(); }
+      };
+    });
     await hasEvent(page, { ev: 'anim', file: 'level1.csb', name: 'itemAni1' }, 30000);
     for (let i = 1; i <= 4; ++i) {
       await drag('item' + i, 'basket');
@@ -140,6 +153,9 @@ test('the desktop page plays level 1 with the mouse, and keeps the sound switch 
     await hasEvent(page, { ev: 'anim', file: 'level1.csb', name: 'brushDustGo' }, 15000);
     const moves = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'effect').length);
     assert.ok(moves > 10);
+    const check = await page.evaluate(() => window.bkDrawCheck);
+    assert.ok(check.frames > 100, `${check.frames} frames checked`);
+    assert.strictEqual(check.differ, 0, 'vertex floats unlike the scene drawn whole');
 
     // Sound off on the main menu's switch is kept across a reload.
     await page.goto(base + '?trace=1&fullscreen=0');
