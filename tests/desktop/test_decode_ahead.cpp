@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "DesktopFixture.h"
+#include "SoftwareCanvasFixture.h"
 #include "engine/desktop/PictureDecoder.h"
 #include "engine/desktop/SdlCanvas.h"
 #include "engine/desktop/Viewport.h"
@@ -21,39 +21,11 @@ namespace desk = engine::desktop;
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-};
+using test::Rgba;
 
-class DecodeAhead : public test::DesktopTest {
+class DecodeAhead : public test::SoftwareCanvasTest {
   protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        TextureCache::instance().removeAllTextures();
-        pixels_ = SDL_CreateRGBSurfaceWithFormat(0, 96, 64, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(pixels_, nullptr);
-        renderer_ = SDL_CreateSoftwareRenderer(pixels_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        canvas_ = std::make_unique<desk::SdlCanvas>(renderer_, "");
-        canvas_->decodeAhead(true);
-    }
-    void TearDown() override {
-        canvas_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (pixels_) SDL_FreeSurface(pixels_);
-        TextureCache::instance().removeAllTextures();
-        DesktopTest::TearDown();
-    }
-
-    void write(const std::string& name, Rgba c) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        SDL_FillRect(s, nullptr,
-                     SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                                 static_cast<Uint8>(c.b), static_cast<Uint8>(c.a)));
-        ASSERT_EQ(IMG_SavePNG(s, assetPath(name).c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
-    }
+    DecodeAhead() : SoftwareCanvasTest(96, 64) {}
 
     // A new screen's texture of `name`, as a screen's init gets it after clearing the cache.
     static std::shared_ptr<Texture> newScreensTexture(const std::string& name) {
@@ -61,17 +33,10 @@ class DecodeAhead : public test::DesktopTest {
         return TextureCache::instance().get(name);
     }
 
-    // Prepares `t` and moves it to the GPU, waiting for the worker as the frames of a fade do.
+    // Prepares `t` and moves it to the GPU as the frames of a fade do.
     void prepareAndWait(const Texture& t) {
         const std::size_t before = canvas_->picturesDecodedAhead();
-        canvas_->beginPreparing();
-        canvas_->prepare(t);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (canvas_->picturesDecodedAhead() == before &&
-               std::chrono::steady_clock::now() < deadline) {
-            canvas_->uploadPrepared(5.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        prepareAndUpload(t);
         ASSERT_EQ(canvas_->picturesDecodedAhead(), before + 1) << "never decoded ahead";
     }
 
@@ -85,10 +50,6 @@ class DecodeAhead : public test::DesktopTest {
             static_cast<const unsigned char*>(pixels_->pixels) + 32 * pixels_->pitch + 48 * 4;
         return {p[0], p[1], p[2], p[3]};
     }
-
-    SDL_Surface* pixels_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<desk::SdlCanvas> canvas_;
 };
 
 ::testing::AssertionResult isColour(Rgba got, Rgba want) {

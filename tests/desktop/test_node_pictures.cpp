@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "DesktopFixture.h"
+#include "SoftwareCanvasFixture.h"
 #include "engine/desktop/SdlCanvas.h"
 #include "engine/desktop/StageView.h"
 #include "engine/desktop/Viewport.h"
@@ -24,37 +24,9 @@ namespace desk = engine::desktop;
 
 namespace {
 
-class NodePictures : public test::DesktopTest {
+class NodePictures : public test::SoftwareCanvasTest {
   protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        TextureCache::instance().removeAllTextures();
-        pixels_ = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(pixels_, nullptr);
-        renderer_ = SDL_CreateSoftwareRenderer(pixels_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        canvas_ = std::make_unique<desk::SdlCanvas>(renderer_, "");
-        canvas_->decodeAhead(true);
-    }
-    void TearDown() override {
-        canvas_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (pixels_) SDL_FreeSurface(pixels_);
-        TextureCache::instance().removeAllTextures();
-        DesktopTest::TearDown();
-    }
-
-    void write(const std::string& name) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-        ASSERT_EQ(IMG_SavePNG(s, assetPath(name).c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
-    }
-
-    SDL_Surface* pixels_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<desk::SdlCanvas> canvas_;
+    NodePictures() : SoftwareCanvasTest(32, 32) {}
 };
 
 TEST_F(NodePictures, EveryNodeThatDrawsAPictureHasItDecodedAhead) {
@@ -79,7 +51,7 @@ TEST_F(NodePictures, EveryNodeThatDrawsAPictureHasItDecodedAhead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.file) write(c.file);
+        if (c.file) write(c.file, {200, 40, 40, 255});
         const auto node = c.make();
         const Texture* picture = desk::pictureOf(*node);
         if (!c.file) {
@@ -91,14 +63,7 @@ TEST_F(NodePictures, EveryNodeThatDrawsAPictureHasItDecodedAhead) {
 
         const std::size_t ahead = canvas_->picturesDecodedAhead();
         const std::size_t atDraw = canvas_->picturesDecodedAtDraw();
-        canvas_->beginPreparing();
-        canvas_->prepare(*picture);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (canvas_->picturesDecodedAhead() == ahead &&
-               std::chrono::steady_clock::now() < deadline) {
-            canvas_->uploadPrepared(5.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        prepareAndUpload(*picture);
         canvas_->beginFrame(desk::Viewport::fit({32.f, 32.f}, 32.f, 32.f, false));
         canvas_->drawImage(picture, picture->name, {}, {0.f, 0.f, 32.f, 32.f}, {0.f, 0.f, 1.f, 1.f},
                            {255, 255, 255}, 1.f);
