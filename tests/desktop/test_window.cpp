@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,46 +19,22 @@
 #include "engine/desktop/DesktopAudioPlayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
+#include "support/RgbPicture.h"
 
 using namespace engine;
 namespace desk = engine::desktop;
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
+using test::Rgb;
+using Picture = test::RgbPicture;
 
-// A decoded PNG.
-class Picture {
-  public:
-    explicit Picture(const std::string& path) {
-        int comp = 0;
-        pixels_ = stbi_load(path.c_str(), &w_, &h_, &comp, 3);
-    }
-    ~Picture() { stbi_image_free(pixels_); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool loaded() const { return pixels_ != nullptr; }
-    int width() const { return w_; }
-    int height() const { return h_; }
-    Rgb at(int x, int y) const {
-        const unsigned char* p = pixels_ + (static_cast<std::size_t>(y) * w_ + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    bool allEqual() const {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const Rgb a = at(x, y), b = at(0, 0);
-                if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
-            }
-        return true;
-    }
-
-  private:
-    unsigned char* pixels_ = nullptr;
-    int w_ = 0, h_ = 0;
-};
+bool allEqual(const Picture& p) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.at(x, y) != p.at(0, 0)) return false;
+    return true;
+}
 
 ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 40) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
@@ -180,11 +155,11 @@ TEST_F(Window, ACaptureShowsTheSpritesTheBannerStandInAndAResizeKeepsTheShape) {
     EXPECT_TRUE(captured_[writable("shot.png")]);
     EXPECT_TRUE(captured_[writable("resized.png")]);
 
-    Picture shot(writable("shot.png"));
+    const Picture shot = test::readRgbPicture(writable("shot.png"));
     ASSERT_TRUE(shot.loaded());
-    ASSERT_EQ(shot.width(), 480);
-    ASSERT_EQ(shot.height(), 320);
-    EXPECT_FALSE(shot.allEqual());
+    ASSERT_EQ(shot.width, 480);
+    ASSERT_EQ(shot.height, 320);
+    EXPECT_FALSE(allEqual(shot));
     // Design (240, 160) is a quarter across and a quarter up: window pixel (120, 240).
     EXPECT_TRUE(near(shot.at(120, 240), {255, 0, 0}));
     EXPECT_TRUE(near(shot.at(120 + 30, 240), {0, 0, 0})) << "the red sprite is 50 pixels wide";
@@ -202,10 +177,10 @@ TEST_F(Window, ACaptureShowsTheSpritesTheBannerStandInAndAResizeKeepsTheShape) {
     EXPECT_TRUE(near(aboveBanner, {0, 0, 0}));
 
     // 900 x 400 shows the area at 600 x 400 from x = 150, dark borders on both sides.
-    Picture resized(writable("resized.png"));
+    const Picture resized = test::readRgbPicture(writable("resized.png"));
     ASSERT_TRUE(resized.loaded());
-    ASSERT_EQ(resized.width(), 900);
-    ASSERT_EQ(resized.height(), 400);
+    ASSERT_EQ(resized.width, 900);
+    ASSERT_EQ(resized.height, 400);
     EXPECT_TRUE(near(resized.at(150 + 150, 300), {255, 0, 0}));
     EXPECT_TRUE(near(resized.at(150 + 150 + 28, 300), {255, 0, 0})) << "the sprite stays square";
     EXPECT_TRUE(near(resized.at(150 + 150, 300 + 28), {255, 0, 0}));
@@ -234,10 +209,10 @@ TEST_F(Window, WithStretchTheAreaFillsTheResizedWindowAndNoAdvertisementIsDrawnB
             if (frame == 8) Director::instance().end(0);
         });
     EXPECT_EQ(status, 0);
-    Picture stretched(writable("stretched.png"));
+    const Picture stretched = test::readRgbPicture(writable("stretched.png"));
     ASSERT_TRUE(stretched.loaded());
-    ASSERT_EQ(stretched.width(), 900);
-    ASSERT_EQ(stretched.height(), 400);
+    ASSERT_EQ(stretched.width, 900);
+    ASSERT_EQ(stretched.height, 400);
     EXPECT_TRUE(near(stretched.at(225, 300), {255, 0, 0})) << "exact fit after a resize";
     EXPECT_TRUE(near(stretched.at(225 + 40, 300), {255, 0, 0})) << "wider than tall";
     EXPECT_TRUE(near(stretched.at(225, 300 + 40), {0, 0, 0}));
@@ -267,8 +242,9 @@ TEST_F(Window, AFadeShowsTheOldSceneDarkeningThenTheNewOneBrightening) {
                                if (frame == 42) Director::instance().end(0);
                            });
     EXPECT_EQ(status, 0);
-    Picture first(writable("first-half.png")), second(writable("second-half.png")),
-        after(writable("after.png"));
+    const Picture first = test::readRgbPicture(writable("first-half.png")),
+                  second = test::readRgbPicture(writable("second-half.png")),
+                  after = test::readRgbPicture(writable("after.png"));
     ASSERT_TRUE(first.loaded() && second.loaded() && after.loaded());
     const Rgb a = first.at(240, 160), b = second.at(240, 160), c = after.at(240, 160);
     EXPECT_TRUE(a.r > 40 && a.r < 200 && a.g < 10) << "dimmed red: " << a.r << "," << a.g;
@@ -316,10 +292,10 @@ TEST_F(Window, F11FillsTheScreenKeepingTheShapeAndBackGivesTheWindowItsSize) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(title, "thisGame");
     EXPECT_EQ(fullFrame, Size(static_cast<float>(screen.w), static_cast<float>(screen.h)));
-    Picture full(writable("full.png"));
+    const Picture full = test::readRgbPicture(writable("full.png"));
     ASSERT_TRUE(full.loaded());
-    ASSERT_EQ(full.width(), screen.w);
-    ASSERT_EQ(full.height(), screen.h);
+    ASSERT_EQ(full.width, screen.w);
+    ASSERT_EQ(full.height, screen.h);
     // The area keeps its shape on the screen: as wide as it, centred top to bottom.
     const float scale = std::min(screen.w / 960.f, screen.h / 640.f);
     const int top = static_cast<int>((screen.h - 640.f * scale) / 2.f);
@@ -367,12 +343,11 @@ TEST_F(Window, AtLaunchTheFirstFrameComesBeforeTheSoundDeviceAndThePrivacyButton
 
 // Pixel for pixel the same picture.
 ::testing::AssertionResult samePicture(const Picture& a, const Picture& b) {
-    if (a.width() != b.width() || a.height() != b.height())
+    if (a.width != b.width || a.height != b.height)
         return ::testing::AssertionFailure() << "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const Rgb p = a.at(x, y), q = b.at(x, y);
-            if (p.r != q.r || p.g != q.g || p.b != q.b)
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (a.at(x, y) != b.at(x, y))
                 return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
         }
     return ::testing::AssertionSuccess();
@@ -417,7 +392,8 @@ TEST_F(Window, WhatCannotBeSeenIsNotDrawnAndThePictureStaysTheSame) {
             if (frame == 9) Director::instance().end(0);
         });
     EXPECT_EQ(status, 0);
-    Picture with(writable("with.png")), without(writable("without.png"));
+    const Picture with = test::readRgbPicture(writable("with.png")),
+                  without = test::readRgbPicture(writable("without.png"));
     ASSERT_TRUE(with.loaded() && without.loaded());
     EXPECT_TRUE(samePicture(with, without));
     EXPECT_TRUE(near(with.at(120, 240), {255, 0, 0}, 4)) << "the cover hides nothing";

@@ -18,6 +18,7 @@
 
 #include "runner/GameRun.h"
 #include "support/PackOverlay.h"
+#include "support/RgbPicture.h"
 
 namespace {
 
@@ -42,20 +43,7 @@ up 928 200
 wait 1
 )";
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    explicit Picture(const std::string& path) {
-        int c = 0;
-        std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &w, &h, &c, 3),
-                                                       stbi_image_free);
-        if (data) rgb.assign(data.get(), data.get() + static_cast<std::size_t>(w) * h * 3);
-    }
-    bool same(const Picture& other, int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
-        return std::equal(rgb.begin() + i, rgb.begin() + i + 3, other.rgb.begin() + i);
-    }
-};
+using Picture = test::RgbPicture;
 
 // A node's world box as picture rows and columns (the picture's y runs down), clamped.
 struct Area {
@@ -76,7 +64,7 @@ Area areaOf(const nlohmann::json& box) {
 int differing(const Picture& a, const Picture& b, const Area& area) {
     int n = 0;
     for (int y = area.y0; y < area.y1; ++y)
-        for (int x = area.x0; x < area.x1; ++x) n += !a.same(b, x, y);
+        for (int x = area.x0; x < area.x1; ++x) n += a.at(x, y) != b.at(x, y);
     return n;
 }
 
@@ -99,8 +87,10 @@ struct CameraRun {
             std::regex_replace(std::string(kScript), std::regex("SHOTS"), data.path());
         run = test::runGame(script, data.path(), extraArgs);
     }
-    Picture before() const { return Picture(data.path() + "/before.png"); }
-    Picture gallery() const { return Picture(data.path() + "/files/GalleryImageName.png"); }
+    Picture before() const { return test::readRgbPicture(data.path() + "/before.png"); }
+    Picture gallery() const {
+        return test::readRgbPicture(data.path() + "/files/GalleryImageName.png");
+    }
 };
 
 TEST(CameraPicture, LeavesOutEveryControlItHidesInItsWholeBox) {
@@ -122,8 +112,8 @@ TEST(CameraPicture, LeavesOutEveryControlItHidesInItsWholeBox) {
     const Picture shot = shipped.gallery(), reference = bare.gallery();
     const Picture withControls = shipped.before(), withoutControls = bare.before();
     for (const Picture* p : {&shot, &reference, &withControls, &withoutControls}) {
-        ASSERT_EQ(p->w, kWidth);
-        ASSERT_EQ(p->h, kHeight);
+        ASSERT_EQ(p->width, kWidth);
+        ASSERT_EQ(p->height, kHeight);
     }
 
     int seen = 0;

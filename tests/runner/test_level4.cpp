@@ -2,12 +2,12 @@
 // the wrong moves a child makes on the way; what each must and must not do is read from the
 // trace.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
-#include <memory>
+#include <cstdlib>
 #include <regex>
 
 #include "runner/GameRun.h"
+#include "support/RgbPicture.h"
 
 using nlohmann::json;
 
@@ -177,21 +177,16 @@ TEST_F(Level4Run, TheCameraHidesTheButtonsWritesThePictureAndShowsThemAgain) {
     }
     // The picture is the frame without the column: where the camera stood it differs from the
     // screenshot taken just before, and it is a full 960 x 640 picture.
-    int w = 0, h = 0, c = 0, bw = 0, bh = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> shot(
-        stbi_load((folder() + "/files/GalleryImageName.png").c_str(), &w, &h, &c, 3),
-        stbi_image_free);
-    std::unique_ptr<stbi_uc, void (*)(void*)> before(
-        stbi_load((folder() + "/before-camera.png").c_str(), &bw, &bh, &c, 3), stbi_image_free);
-    ASSERT_TRUE(shot && before);
-    ASSERT_EQ(w, 960);
-    ASSERT_EQ(h, 640);
-    ASSERT_EQ(bw, w);
+    const test::RgbPicture shot = test::readRgbPicture(folder() + "/files/GalleryImageName.png");
+    const test::RgbPicture before = test::readRgbPicture(folder() + "/before-camera.png");
+    ASSERT_TRUE(shot.loaded() && before.loaded());
+    ASSERT_EQ(shot.width, 960);
+    ASSERT_EQ(shot.height, 640);
+    ASSERT_EQ(before.width, shot.width);
     int differing = 0, same = 0;
-    for (int y = 0; y < h; y += 2) {
-        for (int x = 0; x < w; x += 2) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
-            const bool equal = std::equal(shot.get() + i, shot.get() + i + 3, before.get() + i);
+    for (int y = 0; y < shot.height; y += 2) {
+        for (int x = 0; x < shot.width; x += 2) {
+            const bool equal = shot.at(x, y) == before.at(x, y);
             const bool onCamera = std::abs(x - 928) < 20 && std::abs((640 - y) - 200) < 20;
             if (onCamera && !equal) ++differing;
             if (!onCamera && x < 880 && equal) ++same;

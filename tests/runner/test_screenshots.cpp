@@ -1,39 +1,21 @@
 // Headless screenshots are real pictures: the runner's `screenshot` draws the stage off-screen
 // with the window's drawing code, so each screen gives its own, non-blank 960 x 640 picture.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "runner/GameRun.h"
+#include "support/RgbPicture.h"
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::uint32_t at(int x, int y) const {  // y from the top
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-    }
-};
-
-Picture readPng(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(
-        stbi_load(path.c_str(), &p.width, &p.height, &channels, 3), stbi_image_free);
-    if (data)
-        p.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.width) * p.height * 3);
-    return p;
-}
+using Picture = test::RgbPicture;
 
 std::size_t colours(const Picture& p) {
-    std::set<std::uint32_t> seen;
+    std::set<test::Rgb> seen;
     for (int y = 0; y < p.height; y += 4)
         for (int x = 0; x < p.width; x += 4) seen.insert(p.at(x, y));
     return seen.size();
@@ -70,7 +52,7 @@ TEST(Screenshots, EachScreenIsItsOwnRealPicture) {
 
     std::vector<Picture> pictures;
     for (const Shot& s : shots) {
-        const Picture p = readPng(data.path() + "/" + s.name + ".png");
+        const Picture p = test::readRgbPicture(data.path() + "/" + s.name + ".png");
         ASSERT_EQ(p.width, 960) << s.name;
         ASSERT_EQ(p.height, 640) << s.name;
         // A blank or single-colour frame would have one or two colours.

@@ -10,7 +10,6 @@
 // were looked at): BK_RETAKE_REFERENCES=1 build/tests/screen/screen_tests (or
 // tests/screen/retake.sh), then look at what changed in tests/screen/references/ and commit.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -19,13 +18,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "levels/Levels.h"
 #include "runner/GameRun.h"
+#include "support/RgbPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -36,23 +35,7 @@ constexpr double kChangedShare = 0.005;
 const fs::path kReferences = BK_TEST_DIR "/screen/references";
 const fs::path kActual = BK_SCREEN_OUT;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    const std::uint8_t* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    }
-};
-
-Picture readPng(const fs::path& path) {
-    Picture p;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(
-        stbi_load(path.c_str(), &p.width, &p.height, &channels, 3), stbi_image_free);
-    if (data)
-        p.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.width) * p.height * 3);
-    return p;
-}
+using Picture = test::RgbPicture;
 
 bool writePng(const fs::path& path, const Picture& p) {
     fs::create_directories(path.parent_path());
@@ -80,7 +63,7 @@ Picture cut(const Picture& whole, const Region& r) {
                     for (int dx = 0; dx < r.shrink; ++dx) {
                         const int x = r.x + ox * r.shrink + dx, y = top + oy * r.shrink + dy;
                         if (x < 0 || y < 0 || x >= whole.width || y >= whole.height) continue;
-                        sum += whole.at(x, y)[c];
+                        sum += whole.pixel(x, y)[c];
                         ++n;
                     }
                 out.rgb[(static_cast<std::size_t>(oy) * out.width + ox) * 3 + c] =
@@ -92,7 +75,7 @@ Picture cut(const Picture& whole, const Region& r) {
 // Compares a screenshot's region with its reference (or retakes the reference).
 void expectLooksLike(const std::string& shot, const Region& region, const std::string& name) {
     SCOPED_TRACE(name);
-    const Picture whole = readPng(shot);
+    const Picture whole = test::readRgbPicture(shot);
     ASSERT_EQ(whole.width, 960) << shot << " was not written";
     const Picture actual = cut(whole, region);
     const fs::path reference = kReferences / (name + ".png");
@@ -101,7 +84,7 @@ void expectLooksLike(const std::string& shot, const Region& region, const std::s
         std::cout << "retaken: " << reference.string() << "\n";
         return;
     }
-    const Picture want = readPng(reference);
+    const Picture want = test::readRgbPicture(reference);
     ASSERT_TRUE(want.width == actual.width && want.height == actual.height)
         << reference << " is missing or of another size (" << want.width << " x " << want.height
         << "); retake it with BK_RETAKE_REFERENCES=1";
