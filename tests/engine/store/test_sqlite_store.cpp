@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +15,9 @@
 #include <map>
 #include <sstream>
 
+#include "UnwritableFolder.h"
 #include "engine/core/Log.h"
+#include "support/ChildReport.h"
 
 namespace fs = std::filesystem;
 using engine::SqliteStore;
@@ -257,52 +258,17 @@ struct UnwritableCase {
 };
 
 // Runs `body` in a child process that cannot write the store's folder: a read-only folder (as
-// an ordinary user: root writes anywhere), or a disk on which no file may grow. Returns the
-// "name=value" lines the child reported.
+// an ordinary user), or a disk on which no file may grow. Returns the "name=value" lines the
+// child reported.
 std::map<std::string, std::string> reportFromChild(const fs::path& dir, Unwritable how,
                                                    const std::function<std::string()>& body) {
-    std::map<std::string, std::string> report;
-    int fds[2];
-    if (pipe(fds) != 0) return report;
-    if (how == Unwritable::ReadOnlyFolder) {
-        for (const auto& entry : fs::directory_iterator(dir))
-            fs::permissions(entry.path(),
-                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                 fs::perms::group_exec | fs::perms::others_read |
-                                 fs::perms::others_exec);
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        if (how == Unwritable::ReadOnlyFolder && geteuid() == 0 &&
-            (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        if (how == Unwritable::FullDisk) {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit none{0, 0};
-            if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(3);
-        }
-        const std::string text = body();
-        const bool sent =
-            ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        _exit(sent ? 0 : 2);
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    fs::permissions(dir, fs::perms::owner_all);
-    for (const auto& entry : fs::directory_iterator(dir))
-        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
-    report["exit"] = WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal";
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (auto eq = line.find('='); eq != std::string::npos)
-            report[line.substr(0, eq)] = line.substr(eq + 1);
+    if (how == Unwritable::ReadOnlyFolder) test::makeReadOnly(dir);
+    auto report = test::reportFromChild([&] {
+        if (how == Unwritable::ReadOnlyFolder && !test::dropRootRights()) _exit(3);
+        if (how == Unwritable::FullDisk && !test::stopFileGrowth()) _exit(3);
+        return body();
+    });
+    test::makeWritableAgain(dir);
     return report;
 }
 

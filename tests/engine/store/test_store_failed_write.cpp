@@ -2,19 +2,17 @@
 // failure is said once, and once the file takes writes again the next write stores everything
 // the run kept meanwhile. Each case runs in a child process, which may lower its own limits.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
 
+#include "UnwritableFolder.h"
 #include "engine/core/Log.h"
 #include "engine/sqlite/SqliteStore.h"
+#include "support/ChildReport.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -55,32 +53,18 @@ Blocker lockedElsewhere() {
 // No file may grow (the disk is full), then room is made again.
 Blocker fullDisk() {
     Blocker b;
-    b.afterOpen = [](const std::string&) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
-        limit.rlim_cur = 0;
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    };
-    b.release = [] {
-        rlimit limit{};
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
-        limit.rlim_cur = limit.rlim_max;
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    };
+    b.afterOpen = [](const std::string&) { return test::stopFileGrowth(); };
+    b.release = [] { return test::allowFileGrowth(); };
     return b;
 }
 
-// The folder and the file are read-only for this user (root writes anywhere, so the child
-// becomes nobody): the store is opened read-only and keeps the run's changes itself.
+// The folder and the file are read-only for this user: the store is opened read-only and keeps
+// the run's changes itself.
 Blocker readOnlyFolder() {
     Blocker b;
     b.beforeOpen = [](const fs::path& dir) {
-        using P = fs::perms;
-        const P read = P::owner_read | P::group_read | P::others_read;
-        for (const auto& entry : fs::directory_iterator(dir)) fs::permissions(entry.path(), read);
-        fs::permissions(dir, read | P::owner_exec | P::group_exec | P::others_exec);
-        return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+        test::makeReadOnly(dir);
+        return test::dropRootRights();
     };
     return b;
 }
@@ -92,32 +76,8 @@ class FailedWrite : public ::testing::TestWithParam<FailedWriteCase> {
 
     // Runs `body` in a child and returns the "name=value" lines it reported, and "exit".
     std::map<std::string, std::string> inChild(const std::function<std::string()>& body) {
-        std::map<std::string, std::string> report;
-        int fds[2];
-        if (pipe(fds) != 0) return report;
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            const std::string text = body();
-            const bool sent =
-                ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            _exit(sent ? 0 : 2);
-        }
-        close(fds[1]);
-        std::string text;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        fs::permissions(dir_.path(), fs::perms::owner_all);
-        for (const auto& entry : fs::directory_iterator(dir_.path()))
-            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
-        report["exit"] = WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal";
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);)
-            if (auto eq = line.find('='); eq != std::string::npos)
-                report[line.substr(0, eq)] = line.substr(eq + 1);
+        auto report = test::reportFromChild(body);
+        test::makeWritableAgain(dir_.path());
         return report;
     }
 };
