@@ -3,14 +3,13 @@
 #include <cctype>
 
 namespace engine::net {
-namespace {
+
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     return true;
 }
-}  // namespace
 
 bool isFetchableUrl(std::string_view url) {
     std::size_t rest;

@@ -6,6 +6,9 @@
 
 namespace engine::net {
 
+// Whether `text` begins with `prefix` in any case of its letters; `prefix` is in lower case.
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+
 // "http://" or "https://" (any case) followed by a host, with no space or control character.
 bool isFetchableUrl(std::string_view url);
 

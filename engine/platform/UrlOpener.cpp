@@ -23,23 +23,13 @@ bool UrlOpener::hasUnsafeByte(std::string_view url) {
     return false;
 }
 
-namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 std::string UrlOpener::browserUrl(std::string_view url) {
     constexpr std::string_view market = "market://";
     constexpr std::string_view store = "https://play.google.com/store/";
-    if (!startsWithNoCase(url, market)) return std::string(url);
+    if (!net::startsWithNoCase(url, market)) return std::string(url);
     const std::string_view rest = url.substr(market.size());
-    if (startsWithNoCase(rest, "details")) return std::string(store) + "apps/" + std::string(rest);
+    if (net::startsWithNoCase(rest, "details"))
+        return std::string(store) + "apps/" + std::string(rest);
     return std::string(store) + std::string(rest);
 }
 

@@ -23,13 +23,6 @@ class RecordingWebView final : public WebView {
 
 constexpr std::string_view kFileScheme = "file://";
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -41,7 +34,7 @@ int hexValue(char c) {
 // stands for a NUL, or the URL names another host.
 std::optional<std::string> decodedPath(std::string_view url) {
     std::string_view rest = url.substr(kFileScheme.size());
-    if (startsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
+    if (net::startsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
     if (rest.empty() || rest.front() != '/') return std::nullopt;
     std::string path;
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -77,7 +70,7 @@ std::string WebView::fileUrlOf(std::string_view absolutePath) {
 }
 
 std::optional<std::string> WebView::assetFileOf(std::string_view url) {
-    if (!startsWithNoCase(url, kFileScheme)) return std::nullopt;
+    if (!net::startsWithNoCase(url, kFileScheme)) return std::nullopt;
     const auto path = decodedPath(url);
     if (!path) return std::nullopt;
     namespace fs = std::filesystem;
