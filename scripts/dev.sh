@@ -3,6 +3,8 @@
 #   scripts/dev.sh play   the game (a window when a display is there, else a headless autoplay)
 #   scripts/dev.sh test   every test
 #   scripts/dev.sh bench  the benchmarks
+#   scripts/dev.sh measure NAME [ARGS]  the measured run tools/NAME.sh (launch_cost, instructions,
+#                         autoplay_speed, first_frame, ...), with what those runs need installed
 #   scripts/dev.sh web    the browser build (build-web/), served on http://127.0.0.1:8000/
 #   scripts/dev.sh sounds regenerates assets/sounds/ (only this needs festival with its HTS voice, sox and lame)
 #   scripts/dev.sh pack   regenerates the pictures and layout files under assets/ (Debian's python3-cairo),
@@ -23,6 +25,10 @@ PACKAGES=(
 # The browser build and its page tests (test and web): Debian's emscripten, and chromium for
 # Playwright; node and npm come through node_and_npm.
 WEB_PACKAGES=(emscripten chromium)
+
+# What the measured runs in tools/ call: hyperfine (launch_cost.sh), valgrind (instructions.sh),
+# GNU time (autoplay_speed.sh).
+MEASURE_PACKAGES=(hyperfine valgrind time)
 
 # Only for regenerating the committed sounds; playing and testing use the files as they are.
 SOUND_PACKAGES=(festival festvox-us-slt-hts sox libsox-fmt-mp3 lame)
@@ -85,6 +91,17 @@ case "${1:-}" in
     build
     exec "$BUILD_DIR/bench/brightkeep_bench" "${@:2}"
     ;;
+  measure)
+    name=${2:-}
+    if [[ ! $name =~ ^[a-z0-9_]+$ || ! -f tools/$name.sh ]]; then
+      echo "usage: scripts/dev.sh measure NAME [ARGS]: NAME one of:" \
+        $(cd tools && grep -l '^source.*options.sh' ./*.sh | sed 's|^\./||; s|\.sh$||') >&2
+      exit 2
+    fi
+    install_missing "${PACKAGES[@]}" "${MEASURE_PACKAGES[@]}"
+    build
+    exec bash "tools/$name.sh" "${@:3}"
+    ;;
   web)
     install_missing "${WEB_PACKAGES[@]}"
     node_packages
@@ -104,7 +121,7 @@ case "${1:-}" in
     exec /usr/bin/python3 tools/assets/make_assets.py --game "$BUILD_DIR/brightkeep" "${@:2}"
     ;;
   *)
-    echo "usage: scripts/dev.sh play|test|bench|sounds|pack" >&2
+    echo "usage: scripts/dev.sh play|test|bench|measure|web|sounds|pack" >&2
     exit 2
     ;;
 esac

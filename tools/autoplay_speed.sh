@@ -17,7 +17,7 @@ bk_options 2,9 --runs=RUNS --build=BUILD -- "$@"
 cd "$(dirname "$0")/.."
 BIN=$BUILD/brightkeep
 bk_need_built autoplay_speed "$BIN"
-[[ -x /usr/bin/time ]] || { echo "autoplay_speed: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
+[[ -x /usr/bin/time ]] || { echo "autoplay_speed: /usr/bin/time is missing (scripts/dev.sh measure autoplay_speed installs it)" >&2; exit 2; }
 [[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "autoplay_speed: --runs wants a positive whole number, not '$RUNS'" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/brightkeep-autoplay-speed.XXXXXX")

@@ -14,7 +14,7 @@ bk_options 2,7 --build=BUILD -- "$@"
 cd "$(dirname "$0")/.."
 bk_need_built instructions "$BUILD/brightkeep"
 bk_need_built instructions "$BUILD/bench/brightkeep_bench"
-command -v valgrind >/dev/null || { echo "instructions: valgrind is missing (apt-get install valgrind)" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "instructions: valgrind is missing (scripts/dev.sh measure instructions installs it)" >&2; exit 2; }
 bk_work instructions
 
 for n in 1 2 3 4; do

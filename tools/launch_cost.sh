@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 NOW=$BUILD/brightkeep
 bk_need_built launch_cost "$NOW"
 bk_need_built launch_cost "$BEFORE"
-command -v hyperfine >/dev/null || { echo "launch_cost: hyperfine is missing (apt-get install hyperfine)" >&2; exit 2; }
+command -v hyperfine >/dev/null || { echo "launch_cost: hyperfine is missing (scripts/dev.sh measure launch_cost installs it)" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "launch_cost: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
 bk_work launch-cost
 
