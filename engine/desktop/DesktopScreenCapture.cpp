@@ -4,15 +4,80 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 
 namespace engine::desktop {
+
+namespace {
+
+constexpr std::string_view kPartMarker = ".part-";
+constexpr std::size_t kPartLetters = 6;  // mkstemp's XXXXXX
+
+// Part files made from here before this run began are a killed run's: nothing of this run
+// writes them, and no one finishes them.
+const auto kRunBegan = std::filesystem::file_time_type::clock::now();
+
+// NAME.part-XXXXXX with mkstemp's letters and digits, as writePng names them.
+bool isCapturePartName(std::string_view name) {
+    if (name.size() <= kPartMarker.size() + kPartLetters) return false;
+    const std::string_view tail = name.substr(name.size() - kPartLetters - kPartMarker.size());
+    if (tail.substr(0, kPartMarker.size()) != kPartMarker) return false;
+    for (char c : tail.substr(kPartMarker.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// What a cut-off writePng leaves: nothing yet, or the start of a PNG.
+bool holdsNothingOrAPng(const std::filesystem::path& file, std::uintmax_t size) {
+    if (size == 0) return true;
+    static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    char head[sizeof kSignature] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(head, sizeof head) && std::memcmp(head, kSignature, sizeof head) == 0;
+}
+
+// Removes, once a run per folder, the part files a killed run left there: our own name pattern,
+// a regular file of this user, last written before this run began, holding nothing or a PNG.
+void removeStaleParts(const std::string& target) {
+    namespace fs = std::filesystem;
+    static std::mutex mutex;
+    static std::set<fs::path> swept;
+    fs::path folder = fs::path(target).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    fs::path key = fs::weakly_canonical(folder, ec);
+    if (ec) key = folder;
+    {
+        std::lock_guard lock(mutex);
+        if (!swept.insert(key).second) return;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path file = it->path();
+        if (!isCapturePartName(file.filename().string())) continue;
+        struct stat st {};
+        if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        std::error_code fileError;
+        const auto written = fs::last_write_time(file, fileError);
+        if (fileError || written >= kRunBegan) continue;
+        if (!holdsNothingOrAPng(file, static_cast<std::uintmax_t>(st.st_size))) continue;
+        fs::remove(file, fileError);
+    }
+}
+
+}  // namespace
 
 void DesktopScreenCapture::captureTo(const std::string& path, Callback done) {
     requests_.push_back({path, std::move(done)});
@@ -26,6 +91,7 @@ bool writePng(SDL_Surface* frame, const std::string& path) {
         log("CAPTURE: cannot write %s: it is not a regular file", path.c_str());
         return false;
     }
+    removeStaleParts(path);
     // Written beside the target under a new name of its own and renamed, so a reader never sees
     // half a picture and nothing already there is followed or overwritten.
     std::string part = path + ".part-XXXXXX";
