@@ -174,11 +174,19 @@ class Page {
         if (!pendingMove_) return;
         const Vec2 p = *pendingMove_;
         pendingMove_.reset();
-        Director::instance().queueTouch(TouchPhase::Moved, 0, p);
+        hand(TouchPhase::Moved, p);
     }
 
     void queue(TouchPhase phase, Vec2 point) {
         queuePendingMove();
+        hand(phase, point);
+    }
+
+    // Traced as the game gets it, so the page's tests see which finger became the touch.
+    static void hand(TouchPhase phase, Vec2 point) {
+        static constexpr const char* kPhase[] = {"began", "moved", "ended", "cancelled"};
+        trace::emit("touch",
+                    {{"phase", kPhase[static_cast<int>(phase)]}, {"x", point.x}, {"y", point.y}});
         Director::instance().queueTouch(phase, 0, point);
     }
 
