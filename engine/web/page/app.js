@@ -112,13 +112,22 @@ var Module = window.Module = window.Module || {};
 
   // ---- sound
   const AudioCtx = window.AudioContext || window.webkitAudioContext;
-  // Opened after the first frame or at the first gesture: making one can take a large part
-  // of a second, and nothing is heard before the first frame anyway.
+  // Making the context waits on the main thread for the sound output to start: 0.2-0.3 s
+  // when it is the page's first touch of sound, ~15 ms once something has started it. Asking
+  // for the devices starts it without waiting, so that is done at once and the context made
+  // after the first frame once the answer is in (or at the first gesture, whichever is first).
   let audio = null, unlocked = false;
+  const media = navigator.mediaDevices;
+  const audioWarm = AudioCtx && media && media.enumerateDevices
+    ? Promise.race([media.enumerateDevices().catch(() => {}),
+                    new Promise((resolve) => setTimeout(resolve, 3000))])
+    : Promise.resolve();
   function openAudio() {
     if (audio || !AudioCtx) return;
     audio = new AudioCtx();
     unlocked = audio.state === 'running';
+    // The music wanted is decoded now, so the first gesture only has to start it.
+    if (musicWanted && musicWanted.path) buffer_(musicWanted.path);
     if (unlocked) startWantedMusic();
   }
   const decoded = new Map();  // path -> Promise<AudioBuffer>
@@ -281,7 +290,7 @@ var Module = window.Module = window.Module || {};
       if (!firstFrameSeen) {
         firstFrameSeen = true;
         window.bkFirstFrame = performance.now();
-        setTimeout(openAudio, 0);
+        audioWarm.then(() => setTimeout(openAudio, 0));
       }
       window.bkFrames = (window.bkFrames || 0) + 1;
       window.bkQuads = count;
