@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Render.h"
 #include "engine/scene/Scene.h"
 #include "levels/CleaningLevel.h"
 #include "levels/GamePlaySceneCleaning.h"
@@ -73,16 +75,28 @@ void countedRubMoves(benchmark::State& state, int number, int tool) {
 BENCHMARK_CAPTURE(countedRubMoves, towel, 1, GamePlaySceneCleaning::Towel);
 BENCHMARK_CAPTURE(countedRubMoves, plateSponge, 2, GamePlaySceneCleaning2::PlateSponge);
 
-// One headless frame (no drawing) of level N as nobody plays it: its first minute, the
-// entrance and then the hints, over and over (the level is built again, untimed, every 60 s
-// of game time). Each frame is timed on its own; the median and 99th percentile are given.
-void BM_LevelFrame(benchmark::State& state) {
+// Reads through more memory than the caches hold, as the browser's own work does between two
+// of the page's frames.
+void evictCaches() {
+    static std::vector<char> junk(64u << 20);
+    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<char>(junk[i] + 1);
+    benchmark::DoNotOptimize(junk.data());
+    benchmark::ClobberMemory();
+}
+
+// Headless frames of level N as nobody plays it: its first minute, the entrance and then the
+// hints, over and over (the level is built again, untimed, every 60 s of game time). Each frame
+// is timed on its own; the median and 99th percentile are given. `page`: as the page's frame,
+// the step and the kept draw list's update, each after the caches were emptied (untimed).
+void levelFrames(benchmark::State& state, bool page) {
     const int number = static_cast<int>(state.range(0));
     usePack();
     Director& d = Director::instance();
     const int framesPerPlay = static_cast<int>(60.0 / d.getAnimationInterval());
+    std::shared_ptr<Scene> scene;
+    DrawCache cache;
     const auto start = [&] {
-        auto scene = createLevelScene(number);
+        scene = createLevelScene(number);
         d.runWithScene(scene);
         for (const auto& c : scene->getChildren())
             if (dynamic_cast<CleaningLevel*>(c.get())) return true;
@@ -97,14 +111,20 @@ void BM_LevelFrame(benchmark::State& state) {
     frames.reserve(static_cast<std::size_t>(state.max_iterations));
     int inPlay = 0;
     for (auto _ : state) {
-        if (inPlay == framesPerPlay) {
+        if (inPlay == framesPerPlay || page) {
             state.PauseTiming();
-            start();
-            inPlay = 0;
+            if (inPlay == framesPerPlay) {
+                start();
+                inPlay = 0;
+            }
+            if (page) evictCaches();
             state.ResumeTiming();
         }
         const auto t0 = std::chrono::steady_clock::now();
         d.stepFrame();
+        if (page) {
+            if (Scene* shown = d.getRunningScene()) benchmark::DoNotOptimize(cache.update(*shown));
+        }
         frames.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count());
@@ -113,10 +133,21 @@ void BM_LevelFrame(benchmark::State& state) {
     std::sort(frames.begin(), frames.end());
     state.counters["median_us"] = frames[frames.size() / 2];
     state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+    scene.reset();
     d.reset();
     setLogSink({});
 }
+
+void BM_LevelFrame(benchmark::State& state) {
+    levelFrames(state, false);
+}
 // Five plays of the first minute.
 BENCHMARK(BM_LevelFrame)->DenseRange(1, 4)->Iterations(5 * 1800)->Unit(benchmark::kMicrosecond);
+
+// The page's frame of level N with cold caches: what the page's step pays.
+void BM_LevelPageFrameCold(benchmark::State& state) {
+    levelFrames(state, true);
+}
+BENCHMARK(BM_LevelPageFrameCold)->DenseRange(1, 4)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
