@@ -6,17 +6,10 @@
 
 namespace engine {
 
-struct Node::RunningAction {
-    ActionPtr action;
-    bool removed = false;
-    bool started = false;  // has taken its first step, which counts no time
-};
-
 void ActionManager::runAction(Node& node, std::shared_ptr<Action> action) {
     if (!action) return;
     action->startWithTarget(&node);
-    node.actions_.push_back(std::make_shared<Node::RunningAction>(
-        Node::RunningAction{std::move(action), false, false}));
+    node.actions_.push_back(Node::RunningAction{std::move(action), false, false});
     if (ticking_) runDuringTick_ = true;
     if (!node.registeredForActions_) {
         node.registeredForActions_ = true;
@@ -25,13 +18,16 @@ void ActionManager::runAction(Node& node, std::shared_ptr<Action> action) {
 }
 
 void ActionManager::stopAllActions(Node& node) {
-    for (auto& ra : node.actions_) {
-        if (ra->removed) continue;  // finished earlier in this node's turn: nothing to stop
-        ra->removed = true;
-        ra->action->stop();
-    }
-    node.actions_.clear();
+    // Stopping may run code that runs or stops actions on this node: the list is taken first.
+    std::vector<Node::RunningAction> stopped;
+    stopped.swap(node.actions_);
     node.finishedActions_ = 0;
+    ++node.actionsStopped_;
+    for (auto& ra : stopped) {
+        if (ra.removed) continue;  // finished earlier in this node's turn: nothing to stop
+        ra.removed = true;
+        ra.action->stop();
+    }
 }
 
 void ActionManager::scheduleUpdate(Node& node) {
@@ -48,19 +44,25 @@ void ActionManager::step(double dt, bool onlyNew) {
         if (!node || !node->running_ || node->actions_.empty()) continue;
         auto& list = node->actions_;
         for (std::size_t j = 0; j < list.size(); ++j) {
-            const std::shared_ptr<Node::RunningAction> ra = list[j];  // callbacks may clear it
-            if (ra->removed || (onlyNew && ra->started)) continue;
-            const bool counts = ra->started || ra->action->firstStepCountsTime();
-            ra->started = true;
-            ra->action->step(counts ? dt : 0.0);
+            Node::RunningAction& ra = list[j];
+            if (ra.removed || (onlyNew && ra.started)) continue;
+            const bool counts = ra.started || ra.action->firstStepCountsTime();
+            ra.started = true;
+            // A callback may run actions on this node (the list grows, and may move) or stop
+            // them all (the list is emptied): the action is held while it steps, found again
+            // by its place after.
+            const std::shared_ptr<Action> action = ra.action;
+            const std::uint32_t stops = node->actionsStopped_;
+            action->step(counts ? dt : 0.0);
+            if (node->actionsStopped_ != stops) continue;
             // Finished ones leave the list together after this node's turn, in one pass, so K
             // actions ending in one frame cost K, not K squared; until then they are not counted.
-            if (!ra->removed && ra->action->isDone()) {
-                ra->removed = true;
+            if (action->isDone()) {
+                list[j].removed = true;
                 ++node->finishedActions_;
             }
         }
-        std::erase_if(list, [](const auto& ra) { return ra->removed; });
+        std::erase_if(list, [](const Node::RunningAction& ra) { return ra.removed; });
         node->finishedActions_ = 0;
     }
 }

@@ -163,10 +163,15 @@ class Node : public std::enable_shared_from_this<Node> {
     ChildList<Node> children_;  // sorted by local z, then by arrival
     std::shared_ptr<PhysicsBody> body_;
 
-    // Kept here for the action host, which alone knows what a running action holds.
-    struct RunningAction;
-    std::vector<std::shared_ptr<RunningAction>> actions_;
-    std::size_t finishedActions_ = 0;  // ended in the turn being stepped, not yet taken out
+    // Kept here, in place, for the action host: a frame reads them without a hop per action.
+    struct RunningAction {
+        std::shared_ptr<Action> action;
+        bool removed = false;
+        bool started = false;  // has taken its first step, which counts no time
+    };
+    std::vector<RunningAction> actions_;
+    std::size_t finishedActions_ = 0;   // ended in the turn being stepped, not yet taken out
+    std::uint32_t actionsStopped_ = 0;  // counts stopAllActions: a step can tell it happened
     bool registeredForActions_ = false;
     bool registeredForUpdate_ = false;
     std::uint32_t drawRank_ = 0;   // position in drawing order, numbered by the dispatcher

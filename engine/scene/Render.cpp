@@ -2,6 +2,7 @@
 #include "engine/scene/Render.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Context.h"
 #include "engine/scene/Node.h"
@@ -40,23 +41,33 @@ void DrawCache::rebuild(const Node& root) {
     slots_.clear();
     alwaysRedrawn_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        slots_[items_[i].node] = i;
+        slots_.emplace_back(items_[i].node, i);
         if (dynamic_cast<const ProgressBar*>(items_[i].node)) alwaysRedrawn_.push_back(i);
     }
+    std::sort(slots_.begin(), slots_.end(), [](const auto& a, const auto& b) {
+        return std::less<const Node*>{}(a.first, b.first);
+    });
     named_.assign(items_.size(), 0);
+}
+
+const std::size_t* DrawCache::slotOf(const Node* node) const {
+    const auto at = std::lower_bound(
+        slots_.begin(), slots_.end(), node,
+        [](const auto& slot, const Node* n) { return std::less<const Node*>{}(slot.first, n); });
+    return at != slots_.end() && at->first == node ? &at->second : nullptr;
 }
 
 // The same products, in the same order, as visit(): the results are equal to the bit.
 void DrawCache::remake(const Node& node, const AffineTransform& parentWorld, float parentOpacity) {
     if (!node.isVisible()) return;
-    const auto slot = slots_.find(&node);
-    if (slot == slots_.end()) return;
-    DrawItem& item = items_[slot->second];
+    const std::size_t* slot = slotOf(&node);
+    if (!slot) return;
+    DrawItem& item = items_[*slot];
     item.world = parentWorld * node.nodeToParentTransform();
     item.opacity = parentOpacity * (static_cast<float>(node.getOpacity()) / 255.f);
-    if (!named_[slot->second]) {
-        named_[slot->second] = 1;
-        changed_.push_back(slot->second);
+    if (!named_[*slot]) {
+        named_[*slot] = 1;
+        changed_.push_back(*slot);
     }
     for (const auto& child : node.getChildren()) remake(*child, item.world, item.opacity);
 }
@@ -75,8 +86,7 @@ bool DrawCache::update(const Node& root) {
         // With the tree's shape unchanged, every drawn node is alive and in slots_; a listed
         // node that is not there is not drawn, and may be gone: it is only looked up.
         for (Node* n : g.lookChanges) {
-            const auto slot = slots_.find(n);
-            if (slot == slots_.end()) continue;
+            if (!slotOf(n)) continue;
             // A changed ancestor remakes this node's item with its own.
             bool covered = false;
             for (const Node* p = n->getParent(); p && !covered; p = p->getParent())
@@ -85,9 +95,9 @@ bool DrawCache::update(const Node& root) {
             const Node* parent = n->getParent();
             if (!parent) {
                 remake(*n, AffineTransform::identity(), 1.f);
-            } else {
-                const DrawItem& above = items_[slots_.at(parent)];
-                remake(*n, above.world, above.opacity);
+            } else if (const std::size_t* above = slotOf(parent)) {
+                // A drawn node's parent is drawn.
+                remake(*n, items_[*above].world, items_[*above].opacity);
             }
         }
         for (std::size_t i : alwaysRedrawn_)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -46,10 +46,15 @@ class DrawCache {
     void rebuild(const Node& root);
     void remake(const Node& node, const AffineTransform& parentWorld, float parentOpacity);
 
+    // The item of a drawn node; none for a node that is not drawn (which may be gone: the
+    // pointer is only compared).
+    const std::size_t* slotOf(const Node* node) const;
+
     const Node* root_ = nullptr;
     std::uint64_t orderVersion_ = 0, shownVersion_ = 0;
     std::vector<DrawItem> items_;
-    std::unordered_map<const Node*, std::size_t> slots_;
+    // (node, item) sorted by node: a frame's few lookups read one small block.
+    std::vector<std::pair<const Node*, std::size_t>> slots_;
     std::vector<std::size_t> changed_, alwaysRedrawn_;
     std::vector<char> named_;  // per item: in changed_ already
 };
