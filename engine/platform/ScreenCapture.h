@@ -18,6 +18,8 @@ class ScreenCapture {
     // demand (headless off-screen drawing). False when it cannot; the window serves captures
     // after its next frame instead.
     virtual bool writeCurrentFrame(const std::string& path) { return false; }
+    // After each frame the backend shows: a capture asked for since can be served from it.
+    virtual void frameShown() {}
 
   protected:
     virtual void captureTo(const std::string& path, Callback done) = 0;

@@ -157,8 +157,7 @@ class Page {
         }
         canvas_.fillScreen({0, 0, 0}, Director::instance().transitionDarkness());
         canvas_.present();
-        if (auto* capture = dynamic_cast<DownloadScreenCapture*>(platform().screenCapture.get()))
-            capture->serve();
+        if (const auto& capture = platform().screenCapture) capture->frameShown();
         if (++shown_ == 1)
             trace::emit("first_frame", {{"unix_ms", emscripten_get_now()},
                                         {"quads", static_cast<int>(canvas_.quadsThisFrame())}});

@@ -26,9 +26,9 @@ EM_JS(int, bk_js_label, (const char* text, float* size), {
     return Module.bk.label(UTF8ToString(text), size >> 2);
 });
 EM_JS(void, bk_js_draw, (const float* vertices, int quads, const int* runs, int runCount,
-                        float x, float y, float w, float h), {
+                        float x, float y, float w, float h, int firstChanged), {
     Module.bk.draw(HEAPF32.subarray(vertices >> 2, (vertices >> 2) + quads * 48), quads,
-                   runs >> 2, runCount, x, y, w, h);
+                   runs >> 2, runCount, x, y, w, h, firstChanged);
 });
 // clang-format on
 
@@ -75,11 +75,13 @@ void WebCanvas::beginFrame(const Viewport& viewport) {
 
 void WebCanvas::dropItems() {
     kept_ = false;
+    firstChanged_ = 0;
     vertices_.clear();
     runs_.clear();
 }
 
 void WebCanvas::drawAll(const std::vector<DrawItem>& items) {
+    firstChanged_ = 0;
     vertices_.clear();
     runs_.clear();
     quadPictures_.clear();
@@ -111,7 +113,10 @@ void WebCanvas::drawItems(const DrawCache& cache, bool afresh) {
     if (!whole) {
         // The last frame's vertices of the items, with its other quads cut off.
         vertices_.resize(itemsEnd_ * kQuadFloats);
+        // The quads after the items (fillScreen) are written anew every frame.
+        firstChanged_ = itemsEnd_;
         for (std::size_t i : cache.changed()) {
+            firstChanged_ = std::min(firstChanged_, itemQuads_[i]);
             if (!redraw(items[i], i)) {
                 whole = true;
                 break;
@@ -310,7 +315,7 @@ void WebCanvas::fillScreen(Color3B color, float opacity) {
 void WebCanvas::present() {
     bk_js_draw(vertices_.data(), static_cast<int>(quadsThisFrame()), runs_.data(),
                static_cast<int>(runs_.size() / 2), viewport_.x, viewport_.y, viewport_.width,
-               viewport_.height);
+               viewport_.height, static_cast<int>(firstChanged_));
 }
 
 }  // namespace engine::web

@@ -37,7 +37,8 @@ class WebCanvas final : public Canvas {
     void drawRect(const AffineTransform& world, const Rect& local, Color3B color,
                   float opacity) override;
     void fillScreen(Color3B color, float opacity);
-    // Hands the frame to the page's script.
+    // Hands the frame to the page's script, with the first quad that may differ from the last
+    // frame it was handed: the quads before it are the last frame's, float for float.
     void present();
 
     std::size_t quadsThisFrame() const { return vertices_.size() / kQuadFloats; }
@@ -75,6 +76,7 @@ class WebCanvas final : public Canvas {
     std::vector<std::size_t> itemQuads_;
     std::vector<int> quadPictures_;
     std::size_t itemsEnd_ = 0;
+    std::size_t firstChanged_ = 0;
     std::vector<int> itemRuns_;
     bool kept_ = false;
     Viewport keptViewport_;

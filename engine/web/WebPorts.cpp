@@ -295,7 +295,7 @@ void DownloadScreenCapture::captureTo(const std::string& path, Callback done) {
     done_ = std::move(done);
 }
 
-void DownloadScreenCapture::serve() {
+void DownloadScreenCapture::frameShown() {
     if (!done_) return;
     Callback done = std::move(done_);
     done_ = nullptr;

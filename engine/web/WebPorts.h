@@ -75,8 +75,7 @@ class TabWebViewFactory final : public WebViewFactory {
 // The picture is the canvas after the next frame, offered as a PNG download.
 class DownloadScreenCapture final : public ScreenCapture {
   public:
-    // Called after each drawn frame.
-    void serve();
+    void frameShown() override;
 
   protected:
     void captureTo(const std::string& path, Callback done) override;

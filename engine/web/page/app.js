@@ -41,6 +41,7 @@ var Module = window.Module = window.Module || {};
   const textures = [null];  // id 0 is the plain white picture for boxes
   let attrs = {};
   let bufferFloats = 0;  // the vertex buffer's size
+  let uploaded = false;  // the buffer holds the last frame handed over
   // The drawing state last set: the canvas size, the scissor's area, whether a border showed.
   let drawn = {};
   let contextLost = false;
@@ -66,6 +67,7 @@ var Module = window.Module = window.Module || {};
               c: gl.getAttribLocation(program, 'c'), size: gl.getUniformLocation(program, 'size') };
     buffer = gl.createBuffer();
     bufferFloats = 0;
+    uploaded = false;
     gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
     gl.enableVertexAttribArray(attrs.p);
     gl.enableVertexAttribArray(attrs.uv);
@@ -244,9 +246,10 @@ var Module = window.Module = window.Module || {};
       textures.push(makeTexture(0, 0, null, c));
       return textures.length - 1;
     },
-    // vertices: the frame's floats; runs: (picture, quads) pairs from HEAP32[runsAt].
-    draw(vertices, count, runsAt, runCount, vx, vy, vw, vh) {
-      if (!gl || contextLost) return;
+    // vertices: the frame's floats; runs: (picture, quads) pairs from HEAP32[runsAt]; the
+    // quads before firstChanged are the last frame's as they were handed over.
+    draw(vertices, count, runsAt, runCount, vx, vy, vw, vh, firstChanged) {
+      if (!gl || contextLost) { uploaded = false; return; }
       // The canvas's size and the design area's place change rarely: their state is set
       // again only then, so a frame is the clears, one upload and a call per run.
       const w = canvas.width, h = canvas.height;
@@ -272,13 +275,18 @@ var Module = window.Module = window.Module || {};
       }
       drawn.bordered = bordered;
       gl.clear(gl.COLOR_BUFFER_BIT);
-      // One upload a frame into a buffer that only grows: a new store for every picture's
-      // run cost more than the drawing.
+      // One upload a frame into a buffer that only grows (a new store for every picture's run
+      // cost more than the drawing), of the quads that changed when it holds the last frame's.
       if (vertices.length > bufferFloats) {
         bufferFloats = Math.max(vertices.length, bufferFloats * 2);
         gl.bufferData(gl.ARRAY_BUFFER, bufferFloats * 4, gl.STREAM_DRAW);
+        uploaded = false;
       }
-      gl.bufferSubData(gl.ARRAY_BUFFER, 0, vertices);
+      if (!uploaded || !(firstChanged > 0)) gl.bufferSubData(gl.ARRAY_BUFFER, 0, vertices);
+      else if (firstChanged < count) {
+        gl.bufferSubData(gl.ARRAY_BUFFER, firstChanged * 192, vertices.subarray(firstChanged * 48));
+      }
+      uploaded = true;
       const runs = HEAP32;
       let first = 0, bound = -1;
       for (let r = runsAt, end = runsAt + 2 * runCount; r < end; r += 2) {
