@@ -2,6 +2,7 @@
 // drawn and paced as the window paces it, and the time from each frame shown to the next kept
 // with the scene it showed: the frames a player sees hitch when a screen opens. Needs a
 // display (tools/scene_frames.sh runs it on a virtual X server).
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,18 +34,22 @@ namespace {
 
 const char* kUsage =
     "usage: brightkeep_scene_frames [--assets DIR] [--unpaced] [--decode-at-draw] [--over MS]\n"
-    "                               [--driver NAME] [--entries N]\n"
+    "                               [--driver NAME] [--entries N] [--load-at-use]\n"
     "  Plays the whole game with the autoplay bot in a window, every frame drawn, paced at\n"
     "  the game's 30 frames a second (--unpaced: one after another), and prints the frame\n"
     "  times (shown to shown): median, p99, max, each scene entry's longest frame, and every\n"
     "  frame over MS (default 40) with the scene it showed. --decode-at-draw: each picture\n"
     "  decoded on the main thread when first drawn, not ahead during the fade. --entries N:\n"
-    "  stops 2 s into the Nth scene (4: launch, menu, selection and level 1's start).\n";
+    "  stops 2 s into the Nth scene (4: launch, menu, selection and level 1's start).\n"
+    "  --load-at-use: layout files parsed and effects decoded on the main thread when first\n"
+    "  used, not ahead on workers from launch.\n";
 
 struct Frame {
     double shownMs = 0.0;  // since the frame before was shown
     double workMs = 0.0;   // its step, drawing and showing, without the wait for its turn
     double drawMs = 0.0, presentMs = 0.0, lateMs = 0.0;
+    double stepCpuMs = 0.0;  // the main thread's own time in its step (load hardly moves it)
+    double stepStart = 0.0;  // the step's start on the monotonic clock, seconds (perf --time)
     double gameTime = 0.0;
     std::string scene;  // the running one
     bool fading = false;
@@ -52,6 +57,16 @@ struct Frame {
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double monotonicSeconds(Clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -77,6 +92,8 @@ int main(int argc, char** argv) {
             options.unpaced = true;
         else if (a == "--decode-at-draw")
             options.decodeAhead = false;
+        else if (a == "--load-at-use")
+            options.loadAhead = false;
         else if (a == "--over" && more)
             overMs = std::atof(argv[++i]);
         else if (a == "--driver" && more)
@@ -108,6 +125,7 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames;
     frames.reserve(30000);
     Clock::time_point lastShown{}, woke{};
+    double wokeCpu = 0.0, stepCpu = 0.0;
     int scenesSeen = 0;
     double sceneSince = 0.0;
     Director& d = Director::instance();
@@ -117,8 +135,9 @@ int main(int argc, char** argv) {
             Scene* s = d.getRunningScene();
             const desktop::FrameInfo& info = desktop::lastFrameInfo();
             frames.push_back({ms(now - lastShown), ms(now - woke) - info.heldMs, info.drawMs,
-                              info.presentMs, info.lateMs, d.getTime(),
-                              s ? s->getName() : std::string("(none)"), d.isInTransition()});
+                              info.presentMs, info.lateMs, stepCpu, monotonicSeconds(woke),
+                              d.getTime(), s ? s->getName() : std::string("(none)"),
+                              d.isInTransition()});
             if (frames.size() == 1 || frames.back().scene != frames[frames.size() - 2].scene) {
                 ++scenesSeen;
                 sceneSince = d.getTime();
@@ -134,9 +153,12 @@ int main(int argc, char** argv) {
         options, [&app] { app.applicationDidFinishLaunching(); },
         [&](const desktop::ShowFrame& show) {
             woke = Clock::now();
+            wokeCpu = threadCpuMs();
             headless::setAfterEachFrame([&] {
+                stepCpu = threadCpuMs() - wokeCpu;
                 show();
                 woke = Clock::now();
+                wokeCpu = threadCpuMs();
             });
             Autoplay bot([&levels](const std::string& line) { levels.push_back(line); });
             if (entries > 0)
@@ -156,8 +178,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> shown, work, drawn, presented, late;
+    std::vector<double> shown, work, drawn, presented, late, stepCpus;
     for (const Frame& f : frames) {
+        stepCpus.push_back(f.stepCpuMs);
         shown.push_back(f.shownMs);
         work.push_back(f.workMs);
         drawn.push_back(f.drawMs);
@@ -183,6 +206,9 @@ int main(int argc, char** argv) {
         percentile(drawn, 50), percentile(drawn, 99), percentile(drawn, 100),
         percentile(presented, 50), percentile(presented, 99), percentile(presented, 100));
 
+    std::printf("  the step's own main-thread time: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+                percentile(stepCpus, 50), percentile(stepCpus, 99), percentile(stepCpus, 100));
+
     std::size_t lateFrames = 0;
     for (double l : late) lateFrames += l > 1.0 ? 1 : 0;
     std::printf(
@@ -202,10 +228,11 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "  %-24s at %6.2f s: %5.1f ms (at %.2f s); work %5.1f ms (step %.1f, draw %.1f, "
-            "show %.1f at %.2f s)\n",
+            "show %.1f at %.2f s); entry frame's step %.1f ms, %.1f ms of it main-thread time\n",
             frames[i].scene.c_str(), frames[i].gameTime, longest->shownMs, longest->gameTime,
             busiest->workMs, busiest->workMs - busiest->drawMs - busiest->presentMs,
-            busiest->drawMs, busiest->presentMs, busiest->gameTime);
+            busiest->drawMs, busiest->presentMs, busiest->gameTime,
+            frames[i].workMs - frames[i].drawMs - frames[i].presentMs, frames[i].stepCpuMs);
     }
     // The frames that worked longest: what must shrink for every frame to be shown on its turn.
     std::vector<const Frame*> byWork;
@@ -218,10 +245,10 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < heaviest; ++i) {
         const Frame& f = *byWork[i];
         std::printf(
-            "  %6.1f ms (step %.1f, draw %.1f, show %.1f; shown after %.1f ms) at %7.2f s "
-            "in %s%s\n",
-            f.workMs, f.workMs - f.drawMs - f.presentMs, f.drawMs, f.presentMs, f.shownMs,
-            f.gameTime, f.scene.c_str(), f.fading ? ", fading in" : "");
+            "  %6.1f ms (step %.1f, %.1f of it main-thread time, draw %.1f, show %.1f; shown "
+            "after %.1f ms) at %7.2f s in %s%s; began at monotonic %.6f s\n",
+            f.workMs, f.workMs - f.drawMs - f.presentMs, f.stepCpuMs, f.drawMs, f.presentMs,
+            f.shownMs, f.gameTime, f.scene.c_str(), f.fading ? ", fading in" : "", f.stepStart);
     }
     std::size_t over = 0;
     for (const Frame& f : frames) over += f.shownMs > overMs ? 1 : 0;

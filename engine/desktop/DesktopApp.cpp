@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/desktop/DesktopAudioPlayer.h"
@@ -29,6 +31,7 @@
 #include "engine/desktop/StageView.h"
 #include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
+#include "engine/layout/Layout.h"
 #include "engine/platform/Platform.h"
 
 namespace engine::desktop {
@@ -49,6 +52,26 @@ constexpr auto kSpin = std::chrono::microseconds(200);
 double millisecondsBetween(std::chrono::steady_clock::time_point from,
                            std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The asset names of the files ending in `extension` below the asset root's `folder` ("" for
+// the whole pack); a folder's own files before those of its subfolders, each in name order.
+std::vector<std::string> assetFiles(const std::string& folder, const std::string& extension) {
+    namespace fs = std::filesystem;
+    const fs::path root = FileUtils::instance().assetRoot();
+    std::vector<std::pair<std::size_t, std::string>> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root / folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->is_regular_file(error) || it->path().extension() != extension) continue;
+        const std::string name = it->path().lexically_relative(root).generic_string();
+        found.emplace_back(static_cast<std::size_t>(std::count(name.begin(), name.end(), '/')),
+                           name);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (auto& [depth, name] : found) names.push_back(std::move(name));
+    return names;
 }
 
 struct WindowDeleter {
@@ -499,6 +522,10 @@ int openAndRun(const DesktopOptions& options, const std::function<void()>& start
     ports.webViews = std::make_unique<BrowserWebViewFactory>();
     ports.host = std::make_unique<DesktopHostActivity>();
     DesktopHostActivity::announceAtLaunch(*ports.store);
+    if (options.loadAhead) {
+        prepareLayouts(assetFiles("", ".csb"));
+        audioPlayer->prepareEffects(assetFiles("sounds", ".mp3"));
+    }
 
     Director& d = Director::instance();
     int status = 0;

@@ -47,6 +47,10 @@ struct DesktopOptions {
     // in, and a picture the scene before still shows is shared; off, every picture is decoded
     // on the main thread when it is first drawn (measured runs compare the two).
     bool decodeAhead = true;
+    // The asset pack's layout files are parsed and its effects decoded on worker threads from
+    // launch, so a screen's first frame neither parses its layout nor decodes the sound it
+    // starts with; off, each is done on the main thread when first used.
+    bool loadAhead = true;
 };
 
 // Opens the window, installs the desktop ports into engine::platform() (audio, screen capture,

@@ -62,6 +62,19 @@ void DesktopAudioPlayer::deviceReady() {
         return;
     }
     open_ = true;
+    ahead_ = std::make_unique<WorkAhead<DecodedEffect>>(
+        [](const std::string& path) {
+            DecodedEffect e;
+            e.stamp = stampOf(path);
+            e.chunk = Mix_LoadWAV(path.c_str());
+            if (!e.chunk) e.error = Mix_GetError();
+            // SDL keeps per-thread error state for threads it did not start; free it here.
+            SDL_TLSCleanup();
+            return e;
+        },
+        [](DecodedEffect& e) {
+            if (e.chunk) Mix_FreeChunk(e.chunk);
+        });
     idOnChannel_.assign(kChannels, 0);
     channelVolume_.assign(kChannels, 0.f);
     speaks_.assign(kChannels, false);
@@ -70,6 +83,24 @@ void DesktopAudioPlayer::deviceReady() {
         pendingMusic_.reset();
         startMusic(music.file, music.loop);
     }
+    requestPrepared();
+}
+
+void DesktopAudioPlayer::prepareEffects(const std::vector<std::string>& files) {
+    for (const std::string& file : files)
+        if (std::string path = FileUtils::instance().fullPath(file); !path.empty())
+            toPrepare_.push_back(std::move(path));
+    if (open_) requestPrepared();
+}
+
+void DesktopAudioPlayer::requestPrepared() {
+    // The music playing is streamed from its file, never decoded whole.
+    const std::string music = backgroundMusic().empty()
+                                  ? std::string()
+                                  : FileUtils::instance().fullPath(backgroundMusic());
+    for (const std::string& path : toPrepare_)
+        if (path != music) ahead_->request(path);
+    toPrepare_.clear();
 }
 
 // The audio thread, after each block: the limiter, then the frame count.
@@ -140,6 +171,7 @@ DesktopAudioPlayer::~DesktopAudioPlayer() {
         open_ = openedOk_;
     }
     if (!open_) return;
+    ahead_.reset();  // its decoded effects freed while the mixer still runs
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -165,9 +197,20 @@ Mix_Chunk* DesktopAudioPlayer::chunk(const std::string& file) {
     Mix_Chunk* c = nullptr;
     const std::string path = resolve(file);
     if (!path.empty()) {
-        c = Mix_LoadWAV(path.c_str());
+        std::string error;
+        auto decoded = ahead_ ? ahead_->claim(path) : std::nullopt;
+        if (decoded && decoded->stamp.bytes >= 0 && decoded->stamp == stampOf(path)) {
+            c = decoded->chunk;
+            error = decoded->error;
+            ++decodedAhead_;
+        } else {
+            if (decoded && decoded->chunk) Mix_FreeChunk(decoded->chunk);  // the file changed
+            c = Mix_LoadWAV(path.c_str());
+            if (!c) error = Mix_GetError();
+            ++decodedAtPlay_;
+        }
         if (!c && reported_.insert(file).second)
-            log("AUDIO: [%s] cannot be played: %s", path.c_str(), Mix_GetError());
+            log("AUDIO: [%s] cannot be played: %s", path.c_str(), error.c_str());
     }
     chunks_.emplace(file, c);
     return c;

@@ -20,6 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/WorkAhead.h"
+#include "engine/desktop/PictureDecoder.h"
 #include "engine/platform/AudioMix.h"
 #include "engine/platform/AudioPlayer.h"
 
@@ -51,6 +53,20 @@ class DesktopAudioPlayer final : public AudioPlayer {
     void setAfterMix(std::function<void(std::uint64_t frames)> afterMix) {
         afterMix_ = std::move(afterMix);
     }
+    // Has these effects (asset names) decoded on a worker thread once the device is open, so
+    // an effect's first play costs no decoding in its frame. A decoded effect is taken while
+    // its file is unchanged since; one not reached yet is decoded at its first play, as
+    // without this. Names that are not found are left out without a word (their first play
+    // says so).
+    void prepareEffects(const std::vector<std::string>& files);
+    // Effects decoded so far: ahead on the worker, and on the main thread at a first play.
+    std::size_t effectsDecodedAhead() const { return decodedAhead_; }
+    std::size_t effectsDecodedAtPlay() const { return decodedAtPlay_; }
+    // Waits until the worker has decoded what it was given (tests; the device must be open).
+    void waitForPrepared() {
+        if (ahead_) ahead_->waitIdle();
+    }
+
     // Samples the mixer's own sum had to clip before the limiter saw them.
     std::uint64_t clippedSamples() const { return clippedSamples_; }
 
@@ -69,6 +85,7 @@ class DesktopAudioPlayer final : public AudioPlayer {
     void duckEffects(bool underVoice);
     void deviceReady();
     Mix_Chunk* chunk(const std::string& file);
+    void requestPrepared();
     std::string resolve(const std::string& file);
 
     std::thread opener_;
@@ -89,6 +106,16 @@ class DesktopAudioPlayer final : public AudioPlayer {
     std::unordered_map<unsigned, int> channelById_;
     std::vector<unsigned> idOnChannel_;  // so a reused channel drops the id it played before
     std::unordered_set<std::string> reported_;
+
+    // An effect decoded on the worker: null with the mixer's reason when it cannot be played.
+    struct DecodedEffect {
+        Mix_Chunk* chunk = nullptr;
+        std::string error;
+        FileStamp stamp;  // of the file as it was read
+    };
+    std::vector<std::string> toPrepare_;  // resolved paths, asked for before the device opened
+    std::unique_ptr<WorkAhead<DecodedEffect>> ahead_;
+    std::size_t decodedAhead_ = 0, decodedAtPlay_ = 0;
 
     // Each channel's own volume (0..1, the layer's gain in it) and whether it speaks.
     std::vector<float> channelVolume_;

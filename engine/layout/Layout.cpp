@@ -119,6 +119,10 @@ std::shared_ptr<Node> loadLayout(std::string_view file) {
     return TreeBuilder{file}.buildFile(file);
 }
 
+void prepareLayouts(const std::vector<std::string>& files) {
+    layout_detail::prepareDocuments(files);
+}
+
 void clearLayoutCache() {
     layout_detail::clearDocumentCache();
 }

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -18,6 +20,12 @@ namespace engine {
 std::shared_ptr<Node> loadLayout(std::string_view file);
 
 constexpr std::size_t kMaxLayoutNodes = 100000;
+
+// Has these layout files (asset names) read and parsed on a worker thread before they are
+// loaded, so building a screen costs only its nodes. What is built and logged is the same: a
+// file is taken as parsed ahead only while unchanged since, and its problems are logged when
+// it is loaded. Main thread only.
+void prepareLayouts(const std::vector<std::string>& files);
 
 // Forgets every parsed file (trees already built are not affected).
 void clearLayoutCache();

@@ -7,12 +7,16 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/core/WorkAhead.h"
 
 namespace engine::layout_detail {
 namespace {
@@ -463,6 +467,55 @@ std::shared_ptr<const LayoutDocument> unusable(std::string error) {
     return doc;
 }
 
+// What tells one version of a file from another: its size and last change.
+struct Stamp {
+    std::uintmax_t bytes = 0;
+    std::filesystem::file_time_type changed{};
+    bool ok = false;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const std::string& path) {
+    std::error_code error;
+    Stamp s;
+    s.bytes = std::filesystem::file_size(path, error);
+    if (error) return {};
+    s.changed = std::filesystem::last_write_time(path, error);
+    s.ok = !error;
+    return s;
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A file read and parsed on the worker, with the stamp it had when read (taken before the
+// read, so a change during it shows as a different stamp at use).
+struct Prepared {
+    Stamp stamp;
+    bool read = false;
+    Parsed parsed;
+};
+
+std::size_t g_takenAsPrepared = 0;
+
+WorkAhead<Prepared>& ahead() {
+    static WorkAhead<Prepared> worker([](const std::string& path) {
+        Prepared p;
+        p.stamp = stampOf(path);
+        if (const auto text = readWhole(path)) {
+            p.read = true;
+            p.parsed = parse(path, *text);
+        }
+        return p;
+    });
+    return worker;
+}
+
 }  // namespace
 
 std::shared_ptr<const LayoutDocument> loadDocument(std::string_view file) {
@@ -471,6 +524,14 @@ std::shared_ptr<const LayoutDocument> loadDocument(std::string_view file) {
     if (path.empty()) return unusable("not found in the asset folders");
     if (auto it = cache().find(path); it != cache().end()) return it->second;
 
+    // Parsed ahead and the file as it was then: taken as it is.
+    if (auto prepared = ahead().claim(path);
+        prepared && prepared->read && prepared->stamp.ok && prepared->stamp == stampOf(path)) {
+        Parsed& parsed = prepared->parsed;
+        ++g_takenAsPrepared;
+        if (parsed.isJson) cache().emplace(std::move(path), parsed.doc);
+        return parsed.doc;
+    }
     const auto text = files.readText(path);
     if (!text) return unusable("cannot be read (" + path + ")");
     Parsed parsed = parse(path, *text);
@@ -478,7 +539,24 @@ std::shared_ptr<const LayoutDocument> loadDocument(std::string_view file) {
     return parsed.doc;
 }
 
+void prepareDocuments(const std::vector<std::string>& files) {
+    const FileUtils& fileUtils = FileUtils::instance();
+    for (const std::string& file : files) {
+        const std::string path = fileUtils.fullPath(file);
+        if (!path.empty() && !cache().count(path)) ahead().request(path);
+    }
+}
+
+void waitForPreparedDocuments() {
+    ahead().waitIdle();
+}
+
+std::size_t documentsTakenAsPrepared() {
+    return g_takenAsPrepared;
+}
+
 void clearDocumentCache() {
+    ahead().clear();
     cache().clear();
 }
 

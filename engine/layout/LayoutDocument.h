@@ -88,9 +88,19 @@ struct LayoutDocument {
 
 // The parsed document of an asset name, from the cache or read and parsed now; never null.
 // A missing file or a JSON syntax error sets both section errors (such documents are not
-// cached, so a file that appears or is mended later is read again). Main thread only.
+// cached, so a file that appears or is mended later is read again). A document parsed ahead
+// (prepareDocuments) is taken when its file is unchanged since. Main thread only.
 std::shared_ptr<const LayoutDocument> loadDocument(std::string_view file);
 
+// Has these asset names read and parsed on a worker thread, those not cached yet; main thread.
+void prepareDocuments(const std::vector<std::string>& files);
+
+// Waits until the worker has parsed what it was given (tests).
+void waitForPreparedDocuments();
+// Documents loaded as parsed ahead, since the process began.
+std::size_t documentsTakenAsPrepared();
+
+// Forgets the parsed documents, those parsed ahead too.
 void clearDocumentCache();
 
 }  // namespace engine::layout_detail
