@@ -2,6 +2,7 @@
 // drawn and paced as the window paces it, and the time from each frame shown to the next kept
 // with the scene it showed: the frames a player sees hitch when a screen opens. Needs a
 // display (tools/scene_frames.sh runs it on a virtual X server).
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "engine/desktop/DesktopApp.h"
 #include "engine/director/Director.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/layout/LayoutDocument.h"
 #include "engine/scene/Scene.h"
 
 #ifndef BRIGHTKEEP_ASSETS
@@ -193,9 +195,17 @@ int main(int argc, char** argv) {
                 desktop::lastFrameInfo().renderer.c_str(), status == 0 ? "ended well" : "ended");
     for (const std::string& line : levels) std::printf("  %s\n", line.c_str());
     if (entries > 0) std::printf("  stopped 2 s into scene %d of the game\n", entries);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::printf("pictures decoded: %zu ahead of their first draw, %zu when first drawn\n",
                 desktop::lastFrameInfo().picturesDecodedAhead,
                 desktop::lastFrameInfo().picturesDecodedAtDraw);
+    std::printf(
+        "effects decoded: %zu ahead of their first play, %zu at it; layout files parsed ahead "
+        "and taken: %zu\n",
+        desktop::lastFrameInfo().effectsDecodedAhead, desktop::lastFrameInfo().effectsDecodedAtPlay,
+        layout_detail::documentsTakenAsPrepared());
     std::printf("frame shown to shown: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 percentile(shown, 50), percentile(shown, 99), percentile(shown, 100));
     std::printf("frame work (step, draw, show): median %.1f ms, p99 %.1f ms, max %.1f ms\n",

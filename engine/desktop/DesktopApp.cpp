@@ -538,6 +538,8 @@ int openAndRun(const DesktopOptions& options, const std::function<void()>& start
         session.updateFrameSize();
         body(session);
         status = d.exitStatus();
+        g_lastFrame.effectsDecodedAhead = audioPlayer->effectsDecodedAhead();
+        g_lastFrame.effectsDecodedAtPlay = audioPlayer->effectsDecodedAtPlay();
     }
     // Nothing may touch the mixer or the renderer once they are gone.
     ports.audio = std::make_unique<SilentAudioPlayer>();

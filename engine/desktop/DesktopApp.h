@@ -97,6 +97,9 @@ struct FrameInfo {
     // Pictures decoded so far in the run: ahead of their first draw, and when first drawn.
     std::size_t picturesDecodedAhead = 0;
     std::size_t picturesDecodedAtDraw = 0;
+    // Effects decoded in the run: ahead on the worker, and at their first play (set at its end).
+    std::size_t effectsDecodedAhead = 0;
+    std::size_t effectsDecodedAtPlay = 0;
     // Its times: drawing (the renderer's work finished), held until its turn, then showing;
     // and how long after its turn it began to be shown (0 when unpaced).
     double drawMs = 0.0, heldMs = 0.0, presentMs = 0.0, lateMs = 0.0;
