@@ -82,20 +82,31 @@ class DataFolder {
     std::string path_;
 };
 
+// Writes `script` into the data folder and gives the shell command that plays it headless
+// there: the trace to data/trace.jsonl, standard output and error to data/out.txt.
+inline std::string headlessGameCommand(const std::string& script, const std::string& data,
+                                       const std::string& extraArgs) {
+    const std::string scriptPath = data + "/script.txt";
+    std::ofstream(scriptPath) << script;
+    return std::string(BK_BINARY) + " --headless --data " + data + " --script " + scriptPath +
+           " --trace " + data + "/trace.jsonl " + extraArgs + " > " + data + "/out.txt 2>&1";
+}
+
+// The events of a trace file, in order.
+inline std::vector<nlohmann::json> readTrace(const std::string& path) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
 inline GameRun runGame(const std::string& script, const std::string& data,
                        const std::string& extraArgs = "") {
-    const std::string scriptPath = data + "/script.txt";
-    const std::string tracePath = data + "/trace.jsonl";
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = std::string(BK_BINARY) + " --headless --data " + data + " --script " +
-                            scriptPath + " --trace " + tracePath + " " + extraArgs + " > " + data +
-                            "/out.txt 2>&1";
     GameRun run;
-    const int rc = std::system(cmd.c_str());
+    const int rc = std::system(headlessGameCommand(script, data, extraArgs).c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
+    run.events = readTrace(data + "/trace.jsonl");
     return run;
 }
 

@@ -99,9 +99,7 @@ TEST(Autoplay, PlaysEachRoomInTurnToItsEndFrameAndDialog) {
     EXPECT_NE(printed.find("autoplay: every level finished"), std::string::npos) << printed;
 
     test::GameRun run;
-    std::ifstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));
+    run.events = test::readTrace(trace);
     std::vector<std::string> scenes;
     for (const auto& e : run.all("scene")) scenes.push_back(e["name"]);
     ASSERT_GE(scenes.size(), 4u) << printed;

@@ -221,10 +221,7 @@ TEST(DataFolderRuns, AReadOnlyDataFolderStillKeepsTheMusicOff) {
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0);
 
-    std::vector<nlohmann::json> events;
-    std::ifstream in(work + "/t.jsonl");
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> events = test::readTrace(work + "/t.jsonl");
     bool valueSeen = false, saidNotKept = false;
     std::vector<double> volumes;
     for (const auto& e : events) {

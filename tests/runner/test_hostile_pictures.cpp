@@ -31,12 +31,7 @@ struct MeasuredRun {
 // Runs the game as `runGame` does, through a child of our own so its peak memory can be read.
 MeasuredRun measuredRun(const std::string& script, const std::string& data,
                         const std::string& extraArgs) {
-    const std::string scriptPath = data + "/script.txt";
-    const std::string tracePath = data + "/trace.jsonl";
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = std::string(BK_BINARY) + " --headless --data " + data + " --script " +
-                            scriptPath + " --trace " + tracePath + " " + extraArgs + " > " + data +
-                            "/out.txt 2>&1";
+    const std::string cmd = test::headlessGameCommand(script, data, extraArgs);
     MeasuredRun m;
     const pid_t child = fork();
     if (child == 0) {
@@ -48,9 +43,7 @@ MeasuredRun measuredRun(const std::string& script, const std::string& data,
     wait4(child, &status, 0, &usage);  // the shell's, which covers the game it waited for
     m.run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     m.peakKilobytes = usage.ru_maxrss;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) m.run.events.push_back(nlohmann::json::parse(line));
+    m.run.events = test::readTrace(data + "/trace.jsonl");
     return m;
 }
 
