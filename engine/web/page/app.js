@@ -45,6 +45,12 @@ var Module = window.Module = window.Module || {};
   // The drawing state last set: the canvas size, the scissor's area, whether a border showed.
   let drawn = {};
   let contextLost = false;
+  // The canvas's size as last set (only fitCanvas sets it): no read of the element a frame.
+  let canvasW = canvas.width, canvasH = canvas.height;
+  // Frames drawn and the last one's quads, for whoever watches the page (the tests).
+  let framesDrawn = 0, quadsDrawn = 0;
+  Object.defineProperty(window, 'bkFrames', { get: () => framesDrawn });
+  Object.defineProperty(window, 'bkQuads', { get: () => quadsDrawn });
 
   function setUpGl() {
     gl = canvas.getContext('webgl', { alpha: false, antialias: false, premultipliedAlpha: false,
@@ -108,6 +114,7 @@ var Module = window.Module = window.Module || {};
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      canvasW = w; canvasH = h;
       if (Module._bk_web_resize) Module._bk_web_resize(w, h);
     }
   }
@@ -252,7 +259,7 @@ var Module = window.Module = window.Module || {};
       if (!gl || contextLost) { uploaded = false; return; }
       // The canvas's size and the design area's place change rarely: their state is set
       // again only then, so a frame is the clears, one upload and a call per run.
-      const w = canvas.width, h = canvas.height;
+      const w = canvasW, h = canvasH;
       const bordered = vx > 0 || vy > 0 || vw < w || vh < h;
       if (w !== drawn.w || h !== drawn.h) {
         drawn.w = w; drawn.h = h;
@@ -300,8 +307,8 @@ var Module = window.Module = window.Module || {};
         window.bkFirstFrame = performance.now();
         audioWarm.then(() => setTimeout(openAudio, 0));
       }
-      window.bkFrames = (window.bkFrames || 0) + 1;
-      window.bkQuads = count;
+      ++framesDrawn;
+      quadsDrawn = count;
     },
     storeAll() {
       const early = storedAtStart;
