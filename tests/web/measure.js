@@ -75,9 +75,10 @@ async function frameTimes(base) {
       // The game: the time each animation frame spends in its step, its draw and the wait.
       const gameTimes = [], stepTimes = [], drawTimes = [], gameWaits = [];
       let drawMs = 0;
-      const timedDraw = function (...a) {
+      // The draw's own arguments passed on as they are: no array made a frame for the wrapper.
+      const timedDraw = function (vertices, count, runs, runCount, vx, vy, vw, vh, firstChanged) {
         const s = performance.now();
-        originalDraw.apply(this, a);
+        originalDraw.call(this, vertices, count, runs, runCount, vx, vy, vw, vh, firstChanged);
         drawMs += Math.max(performance.now() - s, 1e-6);
       };
       const timedFrame = (t) => {
