@@ -63,11 +63,18 @@ void DesktopAudioPlayer::deviceReady() {
     }
     open_ = true;
     ahead_ = std::make_unique<WorkAhead<DecodedEffect>>(
-        [](const std::string& path) {
+        [this](const std::string& path) {
             DecodedEffect e;
+            if (aheadBytes_ >= aheadBudget_) {
+                e.skipped = true;
+                return e;
+            }
             e.stamp = stampOf(path);
             e.chunk = Mix_LoadWAV(path.c_str());
-            if (!e.chunk) e.error = Mix_GetError();
+            if (e.chunk)
+                aheadBytes_ += e.chunk->alen;
+            else
+                e.error = Mix_GetError();
             // SDL keeps per-thread error state for threads it did not start; free it here.
             SDL_TLSCleanup();
             return e;
@@ -199,7 +206,8 @@ Mix_Chunk* DesktopAudioPlayer::chunk(const std::string& file) {
     if (!path.empty()) {
         std::string error;
         auto decoded = ahead_ ? ahead_->claim(path) : std::nullopt;
-        if (decoded && decoded->stamp.bytes >= 0 && decoded->stamp == stampOf(path)) {
+        if (decoded && !decoded->skipped && decoded->stamp.bytes >= 0 &&
+            decoded->stamp == stampOf(path)) {
             c = decoded->chunk;
             error = decoded->error;
             ++decodedAhead_;

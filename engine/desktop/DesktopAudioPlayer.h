@@ -58,7 +58,10 @@ class DesktopAudioPlayer final : public AudioPlayer {
     // its file is unchanged since; one not reached yet is decoded at its first play, as
     // without this. Names that are not found are left out without a word (their first play
     // says so).
+    // The effects decoded ahead hold at most `bytes` (in the device's format) between them:
+    // past it the rest are decoded at their first play, as without this.
     void prepareEffects(const std::vector<std::string>& files);
+    void setAheadBudget(std::size_t bytes) { aheadBudget_ = bytes; }
     // Effects decoded so far: ahead on the worker, and on the main thread at a first play.
     std::size_t effectsDecodedAhead() const { return decodedAhead_; }
     std::size_t effectsDecodedAtPlay() const { return decodedAtPlay_; }
@@ -111,8 +114,12 @@ class DesktopAudioPlayer final : public AudioPlayer {
     struct DecodedEffect {
         Mix_Chunk* chunk = nullptr;
         std::string error;
-        FileStamp stamp;  // of the file as it was read
+        FileStamp stamp;       // of the file as it was read
+        bool skipped = false;  // past the budget: not decoded
     };
+    // A whole game's effects, as the device holds them, take about 14 MB.
+    std::atomic<std::size_t> aheadBudget_{16u << 20};
+    std::atomic<std::size_t> aheadBytes_{0};
     std::vector<std::string> toPrepare_;  // resolved paths, asked for before the device opened
     std::unique_ptr<WorkAhead<DecodedEffect>> ahead_;
     std::size_t decodedAhead_ = 0, decodedAtPlay_ = 0;

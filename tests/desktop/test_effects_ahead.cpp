@@ -132,3 +132,25 @@ TEST_F(EffectsAhead, PlaysWhatADecodeAtTheFirstPlayGives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectsAhead, PastTheBudgetTheRestAreDecodedAtTheirFirstPlay) {
+    writeTone(assetPath("first.wav"), 0.1254, 0.5);
+    writeTone(assetPath("second.wav"), 0.3, 0.5);
+    DesktopAudioPlayer audio;
+    ASSERT_TRUE(audio.hasDevice());
+    audio.setAheadBudget(1);  // the first effect decoded goes past it
+    audio.prepareEffects({"first.wav", "second.wav"});
+    audio.waitForPrepared();
+    const unsigned first = audio.playEffect("first.wav", true, 1.f, 0.f, 1.f);
+    EXPECT_EQ(audio.effectsDecodedAhead(), 1u);
+    EXPECT_EQ(audio.effectsDecodedAtPlay(), 0u);
+    const unsigned second = audio.playEffect("second.wav", true, 1.f, 0.f, 1.f);
+    EXPECT_EQ(audio.effectsDecodedAhead(), 1u);
+    EXPECT_EQ(audio.effectsDecodedAtPlay(), 1u);
+    EXPECT_GE(audio.channelOf(first), 0);
+    EXPECT_GE(audio.channelOf(second), 0);
+}
+
+}  // namespace
