@@ -185,12 +185,16 @@ var Module = window.Module = window.Module || {};
     return decoded.get(path);
   }
 
+  // Only the latest ask starts: asks come in bursts (every tap before sound is allowed resumes
+  // the context) while the file decodes, and each would start a copy the switch never stops.
+  let musicAsk = 0;
   function startWantedMusic() {
     if (musicSource) { try { musicSource.stop(); } catch (e) { /* not started */ } musicSource = null; }
     const wanted = musicWanted;
+    const ask = ++musicAsk;
     if (!audio || !unlocked || !wanted || !wanted.path) return;
     buffer_(wanted.path).then((b) => {
-      if (!b || musicWanted !== wanted) return;
+      if (!b || ask !== musicAsk) return;
       if (!musicGain) { musicGain = audio.createGain(); musicGain.connect(bus().music); }
       musicGain.gain.value = musicVolume;
       const s = audio.createBufferSource();
