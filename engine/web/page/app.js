@@ -142,6 +142,7 @@ var Module = window.Module = window.Module || {};
   const decoded = new Map();  // path -> Promise<AudioBuffer>
   let musicGain = null, musicSource = null, musicWanted = null, musicVolume = 1;
   const effects = new Map();  // id -> source
+  let effectsStopped = 0;  // how many times every effect was stopped
   // The game's mix: a gain per layer, effects lower under a spoken line, a limiter on the sum.
   let mixing = null, voicesPlaying = 0;
   function bus() {
@@ -345,8 +346,10 @@ var Module = window.Module = window.Module || {};
     effect(id, path, loop, pitch, pan, gain, voice) {
       // Effects asked for before sound is allowed are dropped, as while a device opens.
       if (!audio || !unlocked) return;
+      const asked = effectsStopped;
       buffer_(path).then((b) => {
-        if (!b) return;
+        // A stop that came while it decoded ends it too: a loop would otherwise outlive its room.
+        if (!b || asked !== effectsStopped) return;
         const s = audio.createBufferSource();
         s.buffer = b;
         s.loop = loop;
@@ -370,6 +373,7 @@ var Module = window.Module = window.Module || {};
       });
     },
     stopEffects() {
+      ++effectsStopped;
       for (const s of effects.values()) { try { s.stop(); } catch (e) { /* done */ } }
       effects.clear();
     },
