@@ -75,4 +75,13 @@ void showOverScene(const std::shared_ptr<AskLayer>& layer) {
     if (Scene* scene = Director::instance().getRunningScene()) scene->addChild(layer, 1000);
 }
 
+bool questionUp() {
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene) return false;
+    for (const auto& child : scene->getChildren())
+        if (auto* ask = dynamic_cast<const AskLayer*>(child.get()); ask && !ask->isFinished())
+            return true;
+    return false;
+}
+
 }  // namespace game

@@ -50,4 +50,6 @@ class AskLayer : public engine::Layer {
 namespace game {
 // Lays the question over the running scene, above everything there.
 void showOverScene(const std::shared_ptr<AskLayer>& layer);
+// Whether a question is up over the running scene, not yet answered, closed or timed out.
+bool questionUp();
 }  // namespace game

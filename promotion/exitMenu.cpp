@@ -1,5 +1,6 @@
 #include "promotion/exitMenu.h"
 
+#include "base/AskLayer.h"
 #include "base/Factory.h"
 #include "base/NodeUtil.h"
 #include "base/Settings.h"
@@ -11,6 +12,14 @@
 #include "engine/widgets/Menu.h"
 
 using namespace engine;
+
+namespace {
+// Global z belongs to each node alone, so the whole of a picture is raised, not its root.
+void drawAt(Node& n, float globalZ) {
+    n.setGlobalZOrder(globalZ);
+    for (const auto& c : n.getChildren()) drawAt(*c, globalZ);
+}
+}  // namespace
 
 std::shared_ptr<exitMenu> exitMenu::createExitMenu(Menu* menu, Node* layer) {
     return create(menu, layer);
@@ -60,7 +69,7 @@ void exitMenu::loadDefault() {
     overlay_ = overlay.get();
     overlay->setPosition(480.f, 320.f);
     overlay->setAnchorPoint({0.5f, 0.5f});
-    overlay->setGlobalZOrder(2.f);
+    drawAt(*overlay, kGlobalZ);
     overlay->setVisible(false);
     addChild(overlay, 0);
 
@@ -68,7 +77,7 @@ void exitMenu::loadDefault() {
     dialog_ = dialog.get();
     dialog->setPosition(480.f, 320.f);
     dialog->setAnchorPoint({0.5f, 0.5f});
-    dialog->setGlobalZOrder(2.f);
+    drawAt(*dialog, kGlobalZ);
     addChild(dialog, 0);
     dialogTimeline_ = loadTimeline("exitMenu.csb");
     dialog_->runAction(dialogTimeline_);
@@ -81,6 +90,9 @@ void exitMenu::loadDefault() {
 
 void exitMenu::onKeyReleased(KeyCode key) {
     if (key != KeyCode::Back && key != KeyCode::Backspace) return;
+    // A question over the scene is answered or closed first; opened under it, the dialog
+    // would darken the screen with nothing to answer.
+    if (game::questionUp()) return;
     // Open when closed, otherwise close: one press never does both.
     if (!shown_) {
         shown_ = true;

@@ -14,6 +14,11 @@ class Timeline;
 
 class exitMenu : public engine::Layer {
   public:
+    // Above every other dialog of the game (they reach 11): opened over the level-complete
+    // dialog or the more-games layer it must be seen, or a tap there lands on a hidden "yes".
+    // Below a family's question (20), which keeps the back key while it is up.
+    static constexpr float kGlobalZ = 15.f;
+
     static std::shared_ptr<exitMenu> createExitMenu(engine::Menu* menu, engine::Node* layer);
     static std::shared_ptr<exitMenu> create(engine::Menu* menu, engine::Node* layer);
     using engine::Layer::init;  // the plain init() stays visible beside this one
