@@ -45,4 +45,37 @@ async function launch(options = {}) {
   return { context, close };
 }
 
-module.exports = { ROOT, WEB, chromiumPath, startServer, launch };
+// What the page does with Web Audio, in window.bkSound: the contexts it makes and each source
+// it starts, with the size of the file its sound was decoded from (bkBytes), the node it plays
+// into (bkInto) and whether it was stopped (bkStopped). With `phoneRule`, a phone's rule is
+// stood in for (headless Chromium lets any page play): a context is held suspended until it
+// is resumed during a gesture.
+async function watchSound(context, { phoneRule = true } = {}) {
+  await context.addInitScript((phoneRule) => {
+    const sound = window.bkSound = { made: 0, context: null, started: [] };
+    const Base = window.AudioContext;
+    if (phoneRule) {
+      window.AudioContext = class extends Base {
+        constructor(...a) { super(...a); ++sound.made; sound.context = this; this.bkHeld = true; super.suspend(); }
+        get state() { return this.bkHeld ? 'suspended' : super.state; }
+        resume() {
+          if (navigator.userActivation && navigator.userActivation.isActive) this.bkHeld = false;
+          return this.bkHeld ? Promise.reject(new Error('no gesture yet')) : super.resume();
+        }
+      };
+    }
+    const decode = Base.prototype.decodeAudioData;
+    Base.prototype.decodeAudioData = function (bytes, ...rest) {
+      const n = bytes.byteLength;
+      return decode.call(this, bytes, ...rest).then((b) => { if (b) b.bkBytes = n; return b; });
+    };
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (to, ...rest) { this.bkInto = to; return connect.call(this, to, ...rest); };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...a) { sound.started.push(this); return start.apply(this, a); };
+    const stop = AudioBufferSourceNode.prototype.stop;
+    AudioBufferSourceNode.prototype.stop = function (...a) { this.bkStopped = true; return stop.apply(this, a); };
+  }, phoneRule);
+}
+
+module.exports = { ROOT, WEB, chromiumPath, startServer, launch, watchSound };

@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, startServer, launch } = require('./browser.js');
+const { ROOT, startServer, launch, watchSound } = require('./browser.js');
 
 const hasEvent = (page, match, timeout = 30000) =>
   page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
@@ -28,18 +28,7 @@ test('an effect asked for before a stop never plays after it', async (t) => {
   const { server, url } = await startServer();
   const { context, close } = await launch({ viewport: { width: 960, height: 640 } });
   try {
-    await context.addInitScript(() => {
-      const sound = window.bkSound = { started: [] };
-      const decode = AudioContext.prototype.decodeAudioData;
-      AudioContext.prototype.decodeAudioData = function (bytes, ...rest) {
-        const n = bytes.byteLength;
-        return decode.call(this, bytes, ...rest).then((b) => { if (b) b.bkBytes = n; return b; });
-      };
-      const start = AudioBufferSourceNode.prototype.start;
-      AudioBufferSourceNode.prototype.start = function (...a) { sound.started.push(this); return start.apply(this, a); };
-      const stop = AudioBufferSourceNode.prototype.stop;
-      AudioBufferSourceNode.prototype.stop = function (...a) { this.bkStopped = true; return stop.apply(this, a); };
-    });
+    await watchSound(context, { phoneRule: false });
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));

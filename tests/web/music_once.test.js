@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, startServer, launch } = require('./browser.js');
+const { ROOT, startServer, launch, watchSound } = require('./browser.js');
 
 const MUSIC_BYTES = fs.statSync(path.join(ROOT, 'assets/sounds/bg.mp3')).size;
 const SWITCH = { x: 750, y: 640 - 35 };  // the main menu's sound switch, in the page's pixels
@@ -27,31 +27,7 @@ test('a burst of taps leaves one copy of the music at most', async (t) => {
   const { server, url } = await startServer();
   const { context, close } = await launch({ viewport: { width: 960, height: 640 } });
   try {
-    // Every source the page starts, with the size of the file it was decoded from and the
-    // gain it plays into; a phone's rule stood in for: the context holds until a gesture.
-    await context.addInitScript(() => {
-      const sound = window.bkSound = { started: [] };
-      const Base = window.AudioContext;
-      window.AudioContext = class extends Base {
-        constructor(...a) { super(...a); this.bkHeld = true; super.suspend(); }
-        get state() { return this.bkHeld ? 'suspended' : super.state; }
-        resume() {
-          if (navigator.userActivation && navigator.userActivation.isActive) this.bkHeld = false;
-          return this.bkHeld ? Promise.reject(new Error('no gesture yet')) : super.resume();
-        }
-      };
-      const decode = Base.prototype.decodeAudioData;
-      Base.prototype.decodeAudioData = function (bytes, ...rest) {
-        const n = bytes.byteLength;
-        return decode.call(this, bytes, ...rest).then((b) => { if (b) b.bkBytes = n; return b; });
-      };
-      const connect = AudioNode.prototype.connect;
-      AudioNode.prototype.connect = function (to, ...rest) { this.bkInto = to; return connect.call(this, to, ...rest); };
-      const start = AudioBufferSourceNode.prototype.start;
-      AudioBufferSourceNode.prototype.start = function (...a) { sound.started.push(this); return start.apply(this, a); };
-      const stop = AudioBufferSourceNode.prototype.stop;
-      AudioBufferSourceNode.prototype.stop = function (...a) { this.bkStopped = true; return stop.apply(this, a); };
-    });
+    await watchSound(context);
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));

@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, startServer, launch } = require('./browser.js');
+const { ROOT, startServer, launch, watchSound } = require('./browser.js');
 
 const MUSIC_BYTES = fs.statSync(path.join(ROOT, 'assets/sounds/bg.mp3')).size;
 const SWITCH = { x: 750, y: 640 - 35 };  // the main menu's sound switch, in the page's pixels
@@ -21,36 +21,7 @@ test('sound waits for the first tap, and the switch silences and restarts the mu
   const { server, url } = await startServer();
   const { context, close } = await launch({ viewport: { width: 960, height: 640 } });
   try {
-    // What the page does with Web Audio: the contexts it makes, and each source it starts with
-    // the size of the file its sound was decoded from and the node it plays into.
-    await context.addInitScript(() => {
-      const sound = window.bkSound = { made: 0, context: null, started: [] };
-      // Headless Chromium lets any page play: a phone's rule is stood in for, a context
-      // held suspended until it is resumed (the page resumes it on the first gesture).
-      const Base = window.AudioContext;
-      window.AudioContext = class extends Base {
-        constructor(...a) { super(...a); ++sound.made; sound.context = this; this.bkHeld = true; super.suspend(); }
-        get state() { return this.bkHeld ? 'suspended' : super.state; }
-        resume() {
-          if (navigator.userActivation && navigator.userActivation.isActive) this.bkHeld = false;
-          return this.bkHeld ? Promise.reject(new Error('no gesture yet')) : super.resume();
-        }
-      };
-      const decode = Base.prototype.decodeAudioData;
-      Base.prototype.decodeAudioData = function (bytes, ...rest) {
-        const n = bytes.byteLength;
-        return decode.call(this, bytes, ...rest).then((b) => { if (b) b.bkBytes = n; return b; });
-      };
-      const connect = AudioNode.prototype.connect;
-      AudioNode.prototype.connect = function (to, ...rest) { this.bkInto = to; return connect.call(this, to, ...rest); };
-      const start = AudioBufferSourceNode.prototype.start;
-      AudioBufferSourceNode.prototype.start = function (...a) {
-        sound.started.push(this);
-        return start.apply(this, a);
-      };
-      const stop = AudioBufferSourceNode.prototype.stop;
-      AudioBufferSourceNode.prototype.stop = function (...a) { this.bkStopped = true; return stop.apply(this, a); };
-    });
+    await watchSound(context);
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
