@@ -140,6 +140,25 @@ bool windowManaged(SDL_Window* window) {
 #endif
 }
 
+// The window on the X server, when SDL drew it there.
+#ifdef BRIGHTKEEP_HAVE_X11
+struct X11Window {
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+X11Window x11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+#else
+struct X11Window {};
+X11Window x11WindowOf(SDL_Window*) {
+    return {};
+}
+#endif
+
 class Session {
   public:
     Session(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer)
@@ -173,13 +192,7 @@ class Session {
     void updateFrameSize() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w > kMaxDrawableSide || h > kMaxDrawableSide) {
-            // Past the largest screen the drawable alone would take gigabytes.
-            const int keptW = std::min(w, kMaxDrawableSide), keptH = std::min(h, kMaxDrawableSide);
-            log("DESKTOP: the window was made %d x %d; it is kept to %d x %d", w, h, keptW, keptH);
-            SDL_SetWindowSize(window_, keptW, keptH);
-            SDL_GetWindowSize(window_, &w, &h);
-        }
+        if (keepWithinCap(w, h)) SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0)
             Director::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
     }
@@ -283,9 +296,46 @@ class Session {
         return dynamic_cast<DesktopHostActivity*>(platform().host.get());
     }
 
+    // Brings a window of `w` x `h` back within kMaxDrawableSide a side; returns whether it
+    // had to. Past the largest screen the drawable alone would take gigabytes.
+    bool keepWithinCap(int w, int h) {
+        if (w <= kMaxDrawableSide && h <= kMaxDrawableSide) return false;
+        const int keptW = std::min(w, kMaxDrawableSide), keptH = std::min(h, kMaxDrawableSide);
+        log("DESKTOP: the window was made %d x %d; it is kept to %d x %d", w, h, keptW, keptH);
+        SDL_SetWindowSize(window_, keptW, keptH);
+        return true;
+    }
+
+    // Under X11 any client may resize the window at any moment (with no window manager
+    // nothing stops it), and the renderer takes its drawable at the size the server has when
+    // the frame's first drawing reaches it; a size change still on its way to SDL's events
+    // would be drawn at in full. So the server is held while the window's size is read (and
+    // brought back within the cap) and the drawable taken by a clear, and SDL learns the
+    // size before the frame is laid out. Elsewhere the drawable follows SDL's own size,
+    // which the size-change event keeps within the cap.
+    void takeDrawableWithinCap() {
+#ifdef BRIGHTKEEP_HAVE_X11
+        if (!x11_.display) return;
+        XGrabServer(x11_.display);
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        if (XGetGeometry(x11_.display, x11_.window, &root, &x, &y, &w, &h, &border, &depth) &&
+            keepWithinCap(static_cast<int>(w), static_cast<int>(h)))
+            XSync(x11_.display, False);
+        SDL_PumpEvents();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+        XUngrabServer(x11_.display);
+        XFlush(x11_.display);
+#endif
+    }
+
     // Draws the frame into the back buffer and has the renderer finish it; presentFrame
     // shows it.
     void renderFrame() {
+        takeDrawableWithinCap();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (w != drawableWidth_ || h != drawableHeight_) {
@@ -454,6 +504,7 @@ class Session {
     void (*glFinish_)() = nullptr;
     Clock::time_point drawn_;  // when the frame waiting to be shown was finished
     int drawableWidth_ = 0, drawableHeight_ = 0;
+    const X11Window x11_ = x11WindowOf(window_);
 };
 
 // The largest window of the design's shape that fits the screen the window will open on.
