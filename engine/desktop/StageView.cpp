@@ -4,10 +4,8 @@
 #include "engine/desktop/SdlCanvas.h"
 #include "engine/desktop/Viewport.h"
 #include "engine/director/Director.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Pictures.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 
 namespace engine::desktop {
 namespace {
@@ -15,22 +13,7 @@ namespace {
 // Up to this much of a frame goes to moving pictures decoded ahead to the GPU.
 constexpr double kUploadBudgetMs = 6.0;
 
-// Every picture below `node`, shown or not: hidden ones are there to be shown later.
-void prepareTree(const Node& node, SdlCanvas& canvas) {
-    if (const Texture* texture = pictureOf(node)) canvas.prepare(*texture);
-    for (const auto& child : node.getChildren()) prepareTree(*child, canvas);
-}
-
 }  // namespace
-
-const Texture* pictureOf(const Node& node) {
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) return sprite->getTexture();
-    if (const auto* particles = dynamic_cast<const ParticleSystem*>(&node))
-        return particles->getTexture();
-    if (const auto* bar = dynamic_cast<const ProgressBar*>(&node))
-        return bar->getSprite() ? bar->getSprite()->getTexture() : nullptr;
-    return nullptr;
-}
 
 void StageView::draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopHostActivity* host) {
     Director& d = Director::instance();
@@ -40,7 +23,7 @@ void StageView::draw(SdlCanvas& canvas, const Viewport& viewport, const DesktopH
         if (Scene* next = d.getRunningScene(); next && next != prepared_) {
             prepared_ = next;
             canvas.beginPreparing();
-            prepareTree(*next, canvas);
+            forEachPicture(*next, [&](const Texture& texture) { canvas.prepare(texture); });
         }
         canvas.uploadPrepared(kUploadBudgetMs);
     }

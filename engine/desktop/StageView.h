@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/director/FadePhase.h"
+#include "engine/scene/Pictures.h"
 #include "engine/scene/Render.h"
 
 namespace engine {
@@ -21,9 +22,7 @@ namespace engine::desktop {
 class DesktopHostActivity;
 class SdlCanvas;
 
-// The picture a node draws itself with: a sprite's, a particle system's, a progress bar's
-// sprite's; null for a node that draws none.
-const Texture* pictureOf(const Node& node);
+using engine::pictureOf;
 
 class StageView {
   public:

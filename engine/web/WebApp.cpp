@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "engine/director/FadePhase.h"
 #include "engine/director/Viewport.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Pictures.h"
 #include "engine/scene/Render.h"
 #include "engine/scene/Scene.h"
 #include "engine/web/WebCanvas.h"
@@ -73,6 +75,7 @@ class Page {
                 d.advanceClock(interval);
             }
         }
+        prepareNewScene();
         if (d.isAnimating() && !background_) draw();
     }
 
@@ -137,6 +140,9 @@ class Page {
 
     void contextRestored() { canvas_.forgetUploads(); }
 
+    std::size_t picturesAhead() const { return canvas_.decodedAhead(); }
+    std::size_t picturesAtDraw() const { return canvas_.decodedAtDraw(); }
+
     // How many of the shown frame's vertex floats differ from the scene drawn whole now.
     int drawDifference() {
         Scene* scene = fade_.sceneToShow();
@@ -146,6 +152,16 @@ class Page {
     }
 
   private:
+    // A screen's pictures are decoded ahead from the step that makes it: through a fade, while
+    // the screen before still shows, so its first frame only uploads them.
+    void prepareNewScene() {
+        Scene* next = Director::instance().getRunningScene();
+        if (!next || next == prepared_) return;
+        prepared_ = next;
+        canvas_.beginPreparing();
+        forEachPicture(*next, [this](const Texture& texture) { canvas_.prepare(texture); });
+    }
+
     void draw() {
         canvas_.beginFrame(view());
         if (Scene* scene = fade_.sceneToShow()) {
@@ -193,6 +209,7 @@ class Page {
     WebCanvas canvas_;
     FadePhase fade_;
     DrawCache cache_;
+    const Scene* prepared_ = nullptr;
     std::vector<DrawItem> fresh_;
     float width_ = 0.f, height_ = 0.f;
     double last_ = -1.0, pending_ = 0.0;
@@ -264,6 +281,23 @@ EMSCRIPTEN_KEEPALIVE void bk_web_visibility(int hidden) {
 // A check for the page's tests: 0 when the frame kept from the last ones is the scene's own.
 EMSCRIPTEN_KEEPALIVE int bk_web_draw_difference() {
     return engine::web::g_page ? engine::web::g_page->drawDifference() : -1;
+}
+// For the page's tests and measurements: pictures uploaded from the workers' pixels, and read
+// on the main thread at their first draw.
+EMSCRIPTEN_KEEPALIVE int bk_web_pictures_ahead() {
+    return engine::web::g_page ? static_cast<int>(engine::web::g_page->picturesAhead()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int bk_web_pictures_at_draw() {
+    return engine::web::g_page ? static_cast<int>(engine::web::g_page->picturesAtDraw()) : -1;
+}
+// The pixels a first draw of the file uploads, in a block the caller frees; its size in *bytes.
+EMSCRIPTEN_KEEPALIVE unsigned char* bk_web_pixels_at_draw(const char* path, int shared,
+                                                          int* bytes) {
+    const std::vector<unsigned char> pixels = engine::web::WebCanvas::pixelsAtDraw(path, shared);
+    *bytes = static_cast<int>(pixels.size());
+    auto* out = static_cast<unsigned char*>(std::malloc(pixels.size() + 1));
+    if (out) std::copy(pixels.begin(), pixels.end(), out);
+    return out;
 }
 EMSCRIPTEN_KEEPALIVE void bk_web_context_restored() {
     if (engine::web::g_page) engine::web::g_page->contextRestored();

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/PictureFile.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/web/Gutter.h"
 
 // clang-format off
 EM_JS(int, bk_js_texture, (int width, int height, const unsigned char* rgba), {
@@ -21,6 +22,20 @@ EM_JS(void, bk_js_atlas_put, (int id, int x, int y, int width, int height,
                               const unsigned char* rgba), {
     Module.bk.atlasPut(id, x, y, width, height,
                        HEAPU8.subarray(rgba, rgba + width * height * 4));
+});
+EM_JS(void, bk_js_decode_ahead, (const char* path, int shared), {
+    Module.bk.decodeAhead(UTF8ToString(path), shared !== 0);
+});
+EM_JS(void, bk_js_forget_ahead, (), { Module.bk.forgetAhead(); });
+EM_JS(int, bk_js_ahead_shown, (const char* path, int width, int height), {
+    return Module.bk.aheadShown(UTF8ToString(path), width, height);
+});
+EM_JS(int, bk_js_texture_ahead, (const char* path), {
+    return Module.bk.textureAhead(UTF8ToString(path));
+});
+EM_JS(void, bk_js_atlas_put_ahead, (int id, int x, int y, int width, int height,
+                                    const char* path), {
+    Module.bk.atlasPutAhead(id, x, y, width, height, UTF8ToString(path));
 });
 EM_JS(int, bk_js_label, (const char* text, float* size), {
     return Module.bk.label(UTF8ToString(text), size >> 2);
@@ -37,22 +52,6 @@ namespace engine::web {
 namespace {
 
 constexpr Color3B kMissingFill{200, 60, 160};
-
-// The picture with each edge pixel repeated once around it: filtering at its edges reads its
-// own colours, never a neighbour's in the shared texture.
-std::vector<unsigned char> withGutter(const unsigned char* rgba, int w, int h) {
-    const int gw = w + 2 * WebCanvas::kGutter, gh = h + 2 * WebCanvas::kGutter;
-    std::vector<unsigned char> out(static_cast<std::size_t>(gw) * gh * 4);
-    for (int y = 0; y < gh; ++y) {
-        const int sy = std::clamp(y - WebCanvas::kGutter, 0, h - 1);
-        for (int x = 0; x < gw; ++x) {
-            const int sx = std::clamp(x - WebCanvas::kGutter, 0, w - 1);
-            std::copy_n(rgba + (static_cast<std::size_t>(sy) * w + sx) * 4, 4,
-                        out.data() + (static_cast<std::size_t>(y) * gw + x) * 4);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -165,24 +164,30 @@ int WebCanvas::textureId(const Texture& texture, Rect& area) {
     }
     auto made = std::make_shared<Upload>();
     made->generation = generation_;
-    // The same reader and bounds as every backend: a picture is decoded only as what it was
-    // measured to be.
-    const DecodedPicture picture = decodePicture(texture.path);
-    const int w = picture.check.width, h = picture.check.height;
-    if (!picture.rgba) {
-        log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(),
-            picture.check.describe().c_str());
-    } else if (w != static_cast<int>(texture.size.width) ||
-               h != static_cast<int>(texture.size.height)) {
-        log("IMAGE: [%s] cannot be drawn: changed since it was measured", texture.path.c_str());
+    const int w = static_cast<int>(texture.size.width), h = static_cast<int>(texture.size.height);
+    // Decoded ahead by the page's workers from the same file with the same reader; anything
+    // else (not asked for, not done yet, refused there) is read here, as it always was.
+    const int ahead = isAheadPath(texture.path) ? bk_js_ahead_shown(texture.path.c_str(), w, h) : 0;
+    if (ahead == 2) {
+        const_cast<Texture&>(texture).fullyTransparent = true;
+    } else if (ahead == 1) {
+        upload(*made, nullptr, texture.path, w, h);
+        ++decodedAhead_;
     } else {
-        const unsigned char* pixels = picture.rgba.get();
-        bool seen = false;
-        for (long long i = 3; i < 4LL * w * h && !seen; i += 4) seen = pixels[i] != 0;
-        if (!seen)
+        ++decodedAtDraw_;
+        // The same reader and bounds as every backend: a picture is decoded only as what it
+        // was measured to be.
+        const DecodedPicture picture = decodePicture(texture.path);
+        if (!picture.rgba) {
+            log("IMAGE: [%s] cannot be drawn: %s", texture.path.c_str(),
+                picture.check.describe().c_str());
+        } else if (picture.check.width != w || picture.check.height != h) {
+            log("IMAGE: [%s] cannot be drawn: changed since it was measured", texture.path.c_str());
+        } else if (!anyPixelShows(picture.rgba.get(), w, h)) {
             const_cast<Texture&>(texture).fullyTransparent = true;
-        else
-            upload(*made, pixels, w, h);
+        } else {
+            upload(*made, picture.rgba.get(), texture.path, w, h);
+        }
     }
     const int id = made->id;
     area = made->area;
@@ -190,7 +195,8 @@ int WebCanvas::textureId(const Texture& texture, Rect& area) {
     return id;
 }
 
-void WebCanvas::upload(Upload& up, const unsigned char* pixels, int w, int h) {
+void WebCanvas::upload(Upload& up, const unsigned char* pixels, const std::string& path, int w,
+                       int h) {
     if (shelvesGeneration_ != generation_) {
         shelves_.clear();
         pages_.clear();
@@ -200,17 +206,53 @@ void WebCanvas::upload(Upload& up, const unsigned char* pixels, int w, int h) {
                           ? shelves_.place(w + 2 * kGutter, h + 2 * kGutter)
                           : std::nullopt;
     if (!spot) {
-        up.id = bk_js_texture(w, h, pixels);
+        up.id = pixels ? bk_js_texture(w, h, pixels) : bk_js_texture_ahead(path.c_str());
         return;
     }
     while (static_cast<int>(pages_.size()) <= spot->page)
         pages_.push_back(bk_js_atlas_page(shelves_.side()));
     up.id = pages_[spot->page];
     if (up.id == 0) return;
-    const std::vector<unsigned char> padded = withGutter(pixels, w, h);
-    bk_js_atlas_put(up.id, spot->x, spot->y, w + 2 * kGutter, h + 2 * kGutter, padded.data());
+    if (pixels) {
+        const std::vector<unsigned char> padded = withGutter(pixels, w, h);
+        bk_js_atlas_put(up.id, spot->x, spot->y, w + 2 * kGutter, h + 2 * kGutter, padded.data());
+    } else {
+        bk_js_atlas_put_ahead(up.id, spot->x, spot->y, w + 2 * kGutter, h + 2 * kGutter,
+                              path.c_str());
+    }
     const float side = static_cast<float>(shelves_.side());
     up.area = {(spot->x + kGutter) / side, (spot->y + kGutter) / side, w / side, h / side};
+}
+
+std::vector<unsigned char> WebCanvas::pixelsAtDraw(const std::string& path, bool shared) {
+    const DecodedPicture picture = decodePicture(path);
+    const int w = picture.check.width, h = picture.check.height;
+    if (!picture.rgba || !anyPixelShows(picture.rgba.get(), w, h)) return {};
+    if (shared) return withGutter(picture.rgba.get(), w, h);
+    return {picture.rgba.get(), picture.rgba.get() + 4LL * w * h};
+}
+
+bool WebCanvas::isAheadPath(const std::string& path) {
+    // The pack's files never change while the page runs; downloaded ones may.
+    return path.rfind(kPackFolder, 0) == 0;
+}
+
+bool WebCanvas::hasUpload(const Texture& texture) const {
+    const auto* up = static_cast<const Upload*>(texture.gpu.get());
+    return up && up->generation == generation_;
+}
+
+void WebCanvas::beginPreparing() {
+    bk_js_forget_ahead();
+}
+
+void WebCanvas::prepare(const Texture& texture) {
+    if (texture.path.empty() || texture.size.width <= 0.f || texture.fullyTransparent ||
+        hasUpload(texture) || !isAheadPath(texture.path))
+        return;
+    const bool shared =
+        texture.size.width <= kLargestShared && texture.size.height <= kLargestShared;
+    bk_js_decode_ahead(texture.path.c_str(), shared ? 1 : 0);
 }
 
 int WebCanvas::labelId(const std::string& text, float& width, float& height) {

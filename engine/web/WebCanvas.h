@@ -10,6 +10,7 @@
 #include "engine/director/Viewport.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Render.h"
+#include "engine/web/Gutter.h"
 #include "engine/web/Shelves.h"
 
 namespace engine::web {
@@ -51,13 +52,30 @@ class WebCanvas final : public Canvas {
     // calls; each keeps a border of its own edge pixels.
     static constexpr int kSharedSide = 2048;
     static constexpr int kLargestShared = 1024;
-    static constexpr int kGutter = 1;
+    static constexpr int kGutter = web::kGutter;
+    // Where the page mounts its asset pack: only its pictures are decoded ahead.
+    static constexpr const char* kPackFolder = "/assets/";
+
+    // A new screen's pictures are asked for ahead: what was decoded for the last one and not
+    // drawn is let go, then each picture is handed to the page's decoding workers. A picture
+    // first drawn before its answer is in is read at its draw, as without this.
+    void beginPreparing();
+    void prepare(const Texture& texture);
+    // Pictures uploaded from the workers' pixels, and read at their first draw.
+    std::size_t decodedAhead() const { return decodedAhead_; }
+    std::size_t decodedAtDraw() const { return decodedAtDraw_; }
+    // What a first draw uploads for the file (with the gutter when `shared`); empty when the
+    // reader refuses it or no pixel shows. For the page's tests of the pictures decoded ahead.
+    static std::vector<unsigned char> pixelsAtDraw(const std::string& path, bool shared);
 
   private:
     struct Upload;
     // The picture's texture id and where it sits in it (texture coordinates).
     int textureId(const Texture& texture, Rect& area);
-    void upload(Upload& up, const unsigned char* pixels, int w, int h);
+    // `pixels` null: the page's pixels decoded ahead for `path`.
+    void upload(Upload& up, const unsigned char* pixels, const std::string& path, int w, int h);
+    static bool isAheadPath(const std::string& path);
+    bool hasUpload(const Texture& texture) const;
     int labelId(const std::string& text, float& width, float& height);
     void quad(int texture, const AffineTransform& toScreen, const Rect& local, const Rect& uv,
               Color3B color, float opacity);
@@ -94,6 +112,7 @@ class WebCanvas final : public Canvas {
     Shelves shelves_{kSharedSide};
     std::vector<int> pages_;  // the shared textures' ids
     int shelvesGeneration_ = 0;
+    std::size_t decodedAhead_ = 0, decodedAtDraw_ = 0;
 };
 
 }  // namespace engine::web

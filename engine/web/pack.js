@@ -1,10 +1,13 @@
 // Prepended to the program's script: the asset pack (make_pack.js) mounted read-only at /assets.
 // Files are looked up in the pack's index when first opened and read straight from its bytes,
-// so nothing is copied or created ahead: the game starts as soon as the pack has arrived.
+// so nothing is copied or created ahead: the game starts as soon as the pack's first file has
+// arrived. A pack split in two names its second file, fetched after the first (so the two
+// never share a slow line): until it is in, the page keeps the game on its first screens.
 var BK_PACK_NAME = 'brightkeep.pack';
+var bkInNode = typeof process === 'object' && process.versions && process.versions.node;
 // Started as soon as this script runs (the page also asks for it in its head).
 var bkPackBytes = (function () {
-  if (typeof process === 'object' && process.versions && process.versions.node) {
+  if (bkInNode) {
     var fsNode = require('fs'), pathNode = require('path');
     var bytes = fsNode.readFileSync(pathNode.join(__dirname, BK_PACK_NAME));
     return Promise.resolve(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length));
@@ -15,19 +18,79 @@ var bkPackBytes = (function () {
   }).then(function (b) { return new Uint8Array(b); });
 })();
 
+// The second file: { name, size, loaded, bytes (once in), failed }; Module.bkRestChanged is told
+// of its progress and of its end.
+var bkRest = null;
+function bkRestChanged() {
+  if (typeof Module.bkRestChanged === 'function') Module.bkRestChanged(bkRest);
+}
+function bkFetchRest(rest) {
+  bkRest = { name: rest.name, size: rest.size, loaded: 0, bytes: null, failed: null };
+  bkRestChanged();
+  if (bkInNode) {
+    var fsNode = require('fs'), pathNode = require('path');
+    try {
+      var b = fsNode.readFileSync(pathNode.join(__dirname, rest.name));
+      bkRestArrived(new Uint8Array(b.buffer, b.byteOffset, b.length));
+    } catch (e) {
+      bkRestFailed(e);
+    }
+    return;
+  }
+  fetch(rest.name).then(function (r) {
+    if (!r.ok) throw new Error('HTTP status ' + r.status);
+    if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+    // Read as it comes, so the page can say how far it is.
+    var reader = r.body.getReader(), chunks = [];
+    function next() {
+      return reader.read().then(function (got) {
+        if (got.done) {
+          var all = new Uint8Array(bkRest.loaded), at = 0;
+          chunks.forEach(function (c) { all.set(c, at); at += c.length; });
+          return all;
+        }
+        chunks.push(got.value);
+        bkRest.loaded += got.value.length;
+        bkRestChanged();
+        return next();
+      });
+    }
+    return next();
+  }).then(bkRestArrived, bkRestFailed);
+}
+function bkRestArrived(bytes) {
+  if (bytes.length !== bkRest.size) {
+    bkRestFailed(new Error(bytes.length + ' bytes, not ' + bkRest.size));
+    return;
+  }
+  bkRest.bytes = bytes;
+  bkRest.loaded = bytes.length;
+  bkRestChanged();
+}
+function bkRestFailed(e) {
+  // The game goes on: each file of the second part then says it cannot be read.
+  bkRest.failed = String(e && e.message || e);
+  err('FILES: the asset pack ' + bkRest.name + ' cannot be read: ' + bkRest.failed);
+  bkRestChanged();
+}
+
 var PACKFS = {
   DIR_MODE: 16384 | 365,    // S_IFDIR, r-x for all
   FILE_MODE: 32768 | 292,   // S_IFREG, r-- for all
-  ENOENT: 44, EPERM: 63, EINVAL: 28,
+  ENOENT: 44, EPERM: 63, EINVAL: 28, EIO: 29,
 
-  // The index as a tree: a folder is an object of names, a file [offset, size].
-  tree: function (files) {
+  // The index as a tree: a folder is an object of names, a file [offset, size, in the rest].
+  tree: function (files, rest) {
     var root = {};
-    for (var name in files) {
-      var parts = name.split('/'), at = root;
-      for (var i = 0; i < parts.length - 1; ++i) at = at[parts[i]] || (at[parts[i]] = {});
-      at[parts[parts.length - 1]] = files[name];
-    }
+    var add = function (list, inRest) {
+      for (var name in list) {
+        var parts = name.split('/'), at = root;
+        for (var i = 0; i < parts.length - 1; ++i) at = at[parts[i]] || (at[parts[i]] = {});
+        at[parts[parts.length - 1]] = [list[name][0], list[name][1], inRest];
+      }
+    };
+    add(files, false);
+    if (rest) add(rest.files, true);
     return root;
   },
   mount: function (mount) {
@@ -37,7 +100,8 @@ var PACKFS = {
     var length = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24;
     var index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + length)));
     PACKFS.data = bytes.subarray(8 + length);
-    return PACKFS.node(null, '/', PACKFS.tree(index.files));
+    if (index.rest) bkFetchRest(index.rest);
+    return PACKFS.node(null, '/', PACKFS.tree(index.files, index.rest));
   },
   node: function (parent, name, entry) {
     var dir = !Array.isArray(entry);
@@ -48,11 +112,18 @@ var PACKFS = {
     if (dir) {
       node.size = 4096;
     } else {
-      var end = Math.min(entry[0] + entry[1], PACKFS.data.length);
-      node.contents = PACKFS.data.subarray(Math.min(entry[0], end), end);
-      node.size = node.contents.length;
+      node.size = entry[2] ? entry[1] : PACKFS.contents(node).length;
     }
     return node;
+  },
+  // A file's bytes; null while its part of the pack has not arrived (or never will).
+  contents: function (node) {
+    if (node.contents) return node.contents;
+    var entry = node.entry, data = entry[2] ? bkRest && bkRest.bytes : PACKFS.data;
+    if (!data) return null;
+    var end = Math.min(entry[0] + entry[1], data.length);
+    node.contents = data.subarray(Math.min(entry[0], end), end);
+    return node.contents;
   },
   node_ops: {
     getattr: function (node) {
@@ -77,7 +148,8 @@ var PACKFS = {
   },
   stream_ops: {
     read: function (stream, buffer, offset, length, position) {
-      var contents = stream.node.contents;
+      var contents = PACKFS.contents(stream.node);
+      if (!contents) throw new FS.ErrnoError(PACKFS.EIO);
       if (position >= contents.length) return 0;
       var n = Math.min(length, contents.length - position);
       buffer.set(contents.subarray(position, position + n), offset);
@@ -102,10 +174,12 @@ Module.preRun.push(function () {
     FS.mkdir('/assets');
     FS.mount(PACKFS, { bytes: bytes }, '/assets');
     removeRunDependency('asset pack');
+    if (!bkRest) bkRestChanged();
   }).catch(function (e) {
     // The game still starts: every picture and sound then says it is missing.
     err('FILES: the asset pack ' + BK_PACK_NAME + ' cannot be read: ' + (e && e.message || e));
     removeRunDependency('asset pack');
+    bkRestChanged();
   });
 });
 

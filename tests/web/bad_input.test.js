@@ -12,7 +12,7 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { ROOT, WEB, startServer, launch } = require('./browser.js');
-const { readPack, writePack } = require('../../engine/web/make_pack.js');
+const { readBuiltPack, writePack } = require('../../engine/web/make_pack.js');
 
 const BINARY = process.env.BK_BINARY || path.join(ROOT, 'build/brightkeep');
 
@@ -41,7 +41,7 @@ function nativeLines() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bk-web-bad-'));
   try {
     const assets = path.join(work, 'assets');
-    const files = damage(readPack(fs.readFileSync(path.join(WEB, 'brightkeep.pack'))));
+    const files = damage(readBuiltPack(WEB));
     for (const [name, bytes] of Object.entries(files)) {
       fs.mkdirSync(path.dirname(path.join(assets, name)), { recursive: true });
       fs.writeFileSync(path.join(assets, name), bytes);
@@ -72,7 +72,7 @@ test('a missing or damaged asset gets the native line, once, in the console and 
   const expected = nativeLines();
   for (const f of [MISSING, NOT_A_PICTURE, path.basename(CUT_LAYOUT)])
     assert.ok(expected.said.some((l) => l.includes(f)), `the native game says nothing of ${f}: ${expected.said}`);
-  const pack = writePack(damage(readPack(fs.readFileSync(path.join(WEB, 'brightkeep.pack')))));
+  const pack = writePack(damage(readBuiltPack(WEB)));
   const { context, close } = await launch();
   try {
     const page = context.pages()[0] || (await context.newPage());

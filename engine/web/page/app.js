@@ -119,6 +119,80 @@ var Module = window.Module = window.Module || {};
     }
   }
 
+  // ---- pictures decoded ahead
+  // A new screen's pictures go to workers running the game's own picture reader the moment the
+  // screen is made, so its first frame only uploads them. Answers wait here until their first
+  // draw takes them; those of a screen left before they were drawn are let go.
+  const ahead = { workers: [], next: 0, ask: 0, waiting: new Map(), broken: false };
+  // ?checkPictures=1: what each picture decoded ahead gave the drawing is kept for the tests.
+  const checked = params.get('checkPictures') === '1' ? (window.bkAheadUploads = []) : null;
+  const keep = (path, got, shared) => {
+    if (checked) checked.push({ path, shared, clear: got.shown === 2, pixels: got.pixels && got.pixels.slice() });
+  };
+  function startDecoders() {
+    if (!window.Worker || params.get('decodeAhead') === '0') { ahead.broken = true; return; }
+    const n = Math.max(1, Math.min(2, (navigator.hardwareConcurrency || 2) - 1));
+    for (let i = 0; i < n; ++i) {
+      let w;
+      try { w = new Worker('decoder.js'); } catch (e) { ahead.broken = true; return; }
+      w.onmessage = (e) => {
+        const got = e.data, wanted = ahead.waiting.get(got.path);
+        if (got.broken) { w.onerror(); return; }
+        if (wanted && wanted.ask === got.ask) ahead.waiting.set(got.path, got);
+      };
+      // Without its workers the page reads every picture at its first draw, as it always could.
+      w.onerror = () => { ahead.broken = true; ahead.waiting.clear(); };
+      ahead.workers.push(w);
+    }
+  }
+  function picturesAhead() {
+    return {
+      decodeAhead(path, shared) {
+        if (ahead.broken || ahead.waiting.has(path)) return;
+        let bytes;
+        try { bytes = Module.FS.readFile(path); } catch (e) { return; }
+        const job = { path, ask: ++ahead.ask, shared, bytes };
+        ahead.waiting.set(path, { ask: job.ask });
+        ahead.workers[ahead.next++ % ahead.workers.length].postMessage(job, [bytes.buffer]);
+      },
+      forgetAhead() {
+        for (const [path, got] of ahead.waiting) if (got.shown !== undefined) ahead.waiting.delete(path);
+      },
+      // 1: pixels of this size are here, 2: the file decoded with every pixel clear, 0: read it
+      // at its draw (not asked for, still decoding, refused by the reader, or another size).
+      aheadShown(path, width, height) {
+        const got = ahead.waiting.get(path);
+        if (!got || got.shown === undefined) return 0;
+        if (got.shown === 0 || got.width !== width || got.height !== height) {
+          ahead.waiting.delete(path);
+          return 0;
+        }
+        if (got.shown === 2) {
+          keep(path, got, false);
+          ahead.waiting.delete(path);
+        }
+        return got.shown;
+      },
+      textureAhead(path) {
+        const got = ahead.waiting.get(path);
+        ahead.waiting.delete(path);
+        if (!gl || !got || !got.pixels) return 0;
+        keep(path, got, false);
+        textures.push(makeTexture(got.width, got.height, got.pixels));
+        return textures.length - 1;
+      },
+      // The pixels come with their gutter (w and h include it).
+      atlasPutAhead(id, x, y, w, h, path) {
+        const got = ahead.waiting.get(path);
+        ahead.waiting.delete(path);
+        if (!gl || !got || !got.pixels || !textures[id] || got.pixels.length !== w * h * 4) return;
+        keep(path, got, true);
+        gl.bindTexture(gl.TEXTURE_2D, textures[id]);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, got.pixels);
+      },
+    };
+  }
+
   // ---- sound
   const AudioCtx = window.AudioContext || window.webkitAudioContext;
   // Making the context waits on the main thread for the sound output to start: 0.2-0.3 s
@@ -216,6 +290,7 @@ var Module = window.Module = window.Module || {};
   // ---- the game's ports
   let firstFrameSeen = false;
   Module.bk = {
+    ...picturesAhead(),
     start() {
       fitCanvas();
       if (!gl) setUpGl();
@@ -448,6 +523,36 @@ var Module = window.Module = window.Module || {};
     requestAnimationFrame(frame);
   }
 
+  // ---- the pack's second part
+  // The first screens play from the pack's first part; every other screen needs the rest, so
+  // until it is in, taps and Back wait (a tap then says how far the rest is).
+  let rest = null, restNote = null;
+  function waitingForRest() {
+    if (!rest || rest.bytes || rest.failed) return false;
+    showRest();
+    return true;
+  }
+  function showRest() {
+    if (!restNote) {
+      restNote = document.createElement('div');
+      restNote.id = 'rest';
+      restNote.style.cssText = 'position:fixed;left:0;right:0;bottom:6%;text-align:center;' +
+        'color:#fff;font:bold 20px sans-serif;text-shadow:0 0 4px #000;pointer-events:none';
+      document.body.appendChild(restNote);
+    }
+    restNote.textContent = 'Loading the house… ' + Math.floor(100 * rest.loaded / Math.max(1, rest.size)) + ' %';
+  }
+  // Told of the second part's progress and end, and once with null when the pack has none.
+  Module.bkRestChanged = (r) => {
+    rest = r;
+    if (!r) return registerOffline();
+    if (restNote && !(r.bytes || r.failed)) showRest();
+    if (r.bytes || r.failed) {
+      if (restNote) { restNote.remove(); restNote = null; }
+      registerOffline();
+    }
+  };
+
   // ---- input: the first pointer is the game's one touch
   let pointerId = null;
   const at = (e) => {
@@ -471,7 +576,7 @@ var Module = window.Module = window.Module || {};
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     firstGesture();
-    if (pointerId !== null || !Module._bk_web_pointer) return;
+    if (pointerId !== null || !Module._bk_web_pointer || waitingForRest()) return;
     if (e.pointerType === 'mouse' && e.button !== 0) return;
     pointerId = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone already */ }
@@ -505,14 +610,14 @@ var Module = window.Module = window.Module || {};
     unlock();
     if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack') {
       e.preventDefault();
-      if (Module._bk_web_back && !e.repeat) Module._bk_web_back();
+      if (Module._bk_web_back && !e.repeat && !waitingForRest()) Module._bk_web_back();
     }
   });
   // The phone's Back gesture leaves the page's own history entry: it is the game's back.
   history.pushState({ bk: 1 }, '');
   window.addEventListener('popstate', () => {
     history.pushState({ bk: 1 }, '');
-    if (Module._bk_web_back) Module._bk_web_back();
+    if (Module._bk_web_back && !waitingForRest()) Module._bk_web_back();
   });
   document.addEventListener('visibilitychange', () => {
     const hidden = document.visibilityState === 'hidden';
@@ -535,7 +640,12 @@ var Module = window.Module = window.Module || {};
       .then((f) => document.fonts.add(f)).catch(() => {});
   }
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-  if ('serviceWorker' in navigator && params.get('offline') !== '0') {
+  // The offline copy is made once the game's own files are in: on a slow line its download
+  // would otherwise share the line with them.
+  let offlineAsked = false;
+  function registerOffline() {
+    if (offlineAsked || !('serviceWorker' in navigator) || params.get('offline') === '0') return;
+    offlineAsked = true;
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
@@ -544,6 +654,7 @@ var Module = window.Module = window.Module || {};
   // opens its database).
   fitCanvas();
   setUpGl();
+  startDecoders();
   let storedAtStart = null;
   storedAtStart = Module.bk.storeAll();  // handed over once, at the game's start
 
