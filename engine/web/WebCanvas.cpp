@@ -40,10 +40,10 @@ EM_JS(void, bk_js_atlas_put_ahead, (int id, int x, int y, int width, int height,
 EM_JS(int, bk_js_label, (const char* text, float* size), {
     return Module.bk.label(UTF8ToString(text), size >> 2);
 });
+// Addresses, not views: the page keeps its views of the vertices from frame to frame.
 EM_JS(void, bk_js_draw, (const float* vertices, int quads, const int* runs, int runCount,
                         float x, float y, float w, float h, int firstChanged), {
-    Module.bk.draw(HEAPF32.subarray(vertices >> 2, (vertices >> 2) + quads * 48), quads,
-                   runs >> 2, runCount, x, y, w, h, firstChanged);
+    Module.bk.draw(vertices >> 2, quads, runs >> 2, runCount, x, y, w, h, firstChanged);
 });
 // clang-format on
 

@@ -1,7 +1,8 @@
 // The browser build's figures, printed: page load to the first frame (cold, a fresh profile),
 // the download sizes, level 1's frame against a bare WebGL loop replaying the very quads and
-// pictures of the game's last frame (its own overhead: wasm step, JS draw), and the page's
-// memory after a whole-game autoplay in it.
+// pictures of the game's last frame (its own overhead: wasm step, JS draw) — also at the game's
+// pace and after an empty call into the program (the floor) — and the page's memory after a
+// whole-game autoplay in it.
 //   node tests/web/measure.js [--frame] [--runs N]   (after scripts/dev.sh web or ctest -R web_node_autoplay)
 // --frame: level 1's frame only; --runs: how many fresh browsers measure it (3).
 'use strict';
@@ -76,9 +77,9 @@ async function frameTimes(base) {
       const gameTimes = [], stepTimes = [], drawTimes = [], gameWaits = [];
       let drawMs = 0;
       // The draw's own arguments passed on as they are: no array made a frame for the wrapper.
-      const timedDraw = function (vertices, count, runs, runCount, vx, vy, vw, vh, firstChanged) {
+      const timedDraw = function (at, count, runs, runCount, vx, vy, vw, vh, firstChanged) {
         const s = performance.now();
-        originalDraw.call(this, vertices, count, runs, runCount, vx, vy, vw, vh, firstChanged);
+        originalDraw.call(this, at, count, runs, runCount, vx, vy, vw, vh, firstChanged);
         drawMs += Math.max(performance.now() - s, 1e-6);
       };
       const timedFrame = (t) => {
@@ -103,7 +104,7 @@ async function frameTimes(base) {
 
       // The game's last frame: its vertices, runs, clears and the pictures its runs bound.
       const capture = () => new Promise((done) => {
-        Module.bk.draw = function (vertices, count, runs, runCount, vx, vy, vw, vh) {
+        Module.bk.draw = function (at, count, runs, runCount, vx, vy, vw, vh) {
           const bound = [];
           const bind = gameGl.bindTexture;
           gameGl.bindTexture = function (target, t) { bound.push(t); return bind.call(this, target, t); };
@@ -113,7 +114,7 @@ async function frameTimes(base) {
           gameGl.readPixels(0, 0, game.width, game.height, gameGl.RGBA, gameGl.UNSIGNED_BYTE, shot);
           Module.bk.draw = originalDraw;
           Module._bk_web_frame = paused;
-          done({ vertices: vertices.slice(), count, runs: Array.from(HEAP32.subarray(runs, runs + 2 * runCount)),
+          done({ vertices: HEAPF32.slice(at, at + count * 48), count, runs: Array.from(HEAP32.subarray(runs, runs + 2 * runCount)),
                  view: [vx, vy, vw, vh], bound, shot });
         };
         Module._bk_web_frame = original;
@@ -205,17 +206,31 @@ async function frameTimes(base) {
         }
         return { gl, frame, canvas: c, differ, pixels: shot.length / 4, pictures: copies.size, texels };
       };
-      const bareTimes = [], bareSubmits = [], bareWaits = [];
-      const runBare = async (bare) => {
+      // Three loops over the same calls: on every animation frame (the bare page); on every
+      // other one, the game's 30 frames a second on the page's 60 (the same time between
+      // frames for the caches to go cold); and the floor, at the game's pace with a call into
+      // the program first that returns at once (the visibility it already has): what any
+      // program in the page pays to be called once a frame, before doing anything.
+      const loops = { bare: [[], [], []], paced: [[], [], []], floor: [[], [], [], []] };
+      Module._bk_web_visibility(0);  // the first call puts the export itself in its place
+      const nothing = Module._bk_web_visibility;
+      const runBare = async (bare, kind) => {
+        const [times, submits, waits, calls] = loops[kind];
         bare.canvas.style.display = ''; game.style.display = 'none';
         for (let i = 0; i < WARM + FRAMES; ++i) {
           await next();
+          if (kind !== 'bare') await next();
           const a = performance.now();
+          if (kind === 'floor') nothing(0);
+          const a2 = performance.now();
           bare.frame();
           const b = performance.now();
           bare.gl.finish();
           const c = performance.now();
-          if (i >= WARM) { bareTimes.push(c - a); bareSubmits.push(b - a); bareWaits.push(c - b); }
+          if (i >= WARM) {
+            times.push(c - a); submits.push(b - a2); waits.push(c - b);
+            if (calls) calls.push(a2 - a);
+          }
         }
         bare.canvas.style.display = 'none'; game.style.display = '';
       };
@@ -226,12 +241,12 @@ async function frameTimes(base) {
         const bare = makeBare(f);
         for (let r = 0; r < ROUNDS; ++r) {
           if (r > 0) await runGame();
-          await runBare(bare);
+          for (const kind of ['bare', 'paced', 'floor']) await runBare(bare, kind);
         }
         Module._bk_web_frame = original;
         resolve({ quads: f.count, runs: f.runs.length / 2, pictures: bare.pictures, texels: bare.texels,
                   differ: bare.differ, pixels: bare.pixels, gameTimes, stepTimes, drawTimes, gameWaits,
-                  bareTimes, bareSubmits, bareWaits });
+                  loops });
       })().catch((e) => reject(e));
     }));
   } finally {
@@ -289,21 +304,29 @@ async function memoryAfterAutoplay(base) {
       if (f.differ > f.pixels / 1000) {
         throw new Error(`the bare replay's picture is not the game's: ${f.differ} of ${f.pixels} pixels differ`);
       }
+      const [bare, paced, floor] = [f.loops.bare, f.loops.paced, f.loops.floor].map((l) => l.map(median));
       const r = { game: median(f.gameTimes), step: median(f.stepTimes), draw: median(f.drawTimes),
-                  wait: median(f.gameWaits), bare: median(f.bareTimes), submit: median(f.bareSubmits),
-                  bareWait: median(f.bareWaits) };
+                  wait: median(f.gameWaits), bare: bare[0], submit: bare[1], bareWait: bare[2],
+                  paced: paced[0], pacedSubmit: paced[1], pacedWait: paced[2],
+                  floor: floor[0], floorCall: floor[3] };
       r.ratio = r.game / r.bare;
+      r.pacedRatio = r.game / r.paced;
+      r.floorRatio = r.floor / r.paced;
       runs.push(r);
       console.log(`level 1 run ${i + 1}: ${f.quads} quads in ${f.runs} runs, ${f.pictures} pictures ` +
                   `(${(f.texels / 1048576).toFixed(1)} M texels), ${f.differ} of ${f.pixels} pixels unlike the game's; ` +
                   `median of ${f.gameTimes.length} frames: game ${ms(r.game)} (wasm step ${ms(r.step)}, JS draw ${ms(r.draw)}, ` +
-                  `wait ${ms(r.wait)}), bare ${ms(r.bare)} (calls ${ms(r.submit)}, wait ${ms(r.bareWait)}): ${r.ratio.toFixed(2)}x`);
+                  `wait ${ms(r.wait)}), bare ${ms(r.bare)} (calls ${ms(r.submit)}, wait ${ms(r.bareWait)}): ${r.ratio.toFixed(2)}x; ` +
+                  `bare at the game's pace ${ms(r.paced)} (calls ${ms(r.pacedSubmit)}, wait ${ms(r.pacedWait)}): ${r.pacedRatio.toFixed(2)}x; ` +
+                  `floor ${ms(r.floor)} (the empty call ${ms(r.floorCall)}): ${r.floorRatio.toFixed(2)}x the paced bare page`);
     }
     const m = (k) => median(runs.map((r) => r[k]));
     console.log(`level 1 (median of ${runs.length} runs): a frame's work ${ms(m('game'))} in the game ` +
                 `(wasm step ${ms(m('step'))}, JS draw ${ms(m('draw'))}, wait ${ms(m('wait'))}), ` +
                 `${ms(m('bare'))} in a bare page replaying its quads and pictures ` +
-                `(calls ${ms(m('submit'))}, wait ${ms(m('bareWait'))}): ${m('ratio').toFixed(2)}x (goal <= 1.2x)`);
+                `(calls ${ms(m('submit'))}, wait ${ms(m('bareWait'))}): ${m('ratio').toFixed(2)}x (goal <= 1.2x); ` +
+                `against the bare page at the game's pace ${ms(m('paced'))}: ${m('pacedRatio').toFixed(2)}x; ` +
+                `the floor (an empty call into the program, then the bare calls) ${ms(m('floor'))}: ${m('floorRatio').toFixed(2)}x`);
     if (onlyFrame) return;
     const mem = await memoryAfterAutoplay(url);
     console.log(`after a whole-game autoplay in the page (${mem.done}): JS heap ${kb(mem.js)}, wasm memory ${kb(mem.wasm)}`);

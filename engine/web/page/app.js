@@ -42,6 +42,8 @@ var Module = window.Module = window.Module || {};
   let attrs = {};
   let bufferFloats = 0;  // the vertex buffer's size
   let uploaded = false;  // the buffer holds the last frame handed over
+  // The last upload's view of the vertices, kept while they stay where they are.
+  const uploadView = { heap: null, at: -1, floats: -1, from: -1, view: null };
   // The drawing state last set: the canvas size, the scissor's area, whether a border showed.
   let drawn = {};
   let contextLost = false;
@@ -333,9 +335,9 @@ var Module = window.Module = window.Module || {};
       textures.push(makeTexture(0, 0, null, c));
       return textures.length - 1;
     },
-    // vertices: the frame's floats; runs: (picture, quads) pairs from HEAP32[runsAt]; the
-    // quads before firstChanged are the last frame's as they were handed over.
-    draw(vertices, count, runsAt, runCount, vx, vy, vw, vh, firstChanged) {
+    // The frame's floats from HEAPF32[at], 48 a quad; runs: (picture, quads) pairs from
+    // HEAP32[runsAt]; the quads before firstChanged are the last frame's as they were handed over.
+    draw(at, count, runsAt, runCount, vx, vy, vw, vh, firstChanged) {
       if (!gl || contextLost) { uploaded = false; return; }
       // The canvas's size and the design area's place change rarely: their state is set
       // again only then, so a frame is the clears, one upload and a call per run.
@@ -364,14 +366,24 @@ var Module = window.Module = window.Module || {};
       gl.clear(gl.COLOR_BUFFER_BIT);
       // One upload a frame into a buffer that only grows (a new store for every picture's run
       // cost more than the drawing), of the quads that changed when it holds the last frame's.
-      if (vertices.length > bufferFloats) {
-        bufferFloats = Math.max(vertices.length, bufferFloats * 2);
+      const floats = count * 48;
+      if (floats > bufferFloats) {
+        bufferFloats = Math.max(floats, bufferFloats * 2);
         gl.bufferData(gl.ARRAY_BUFFER, bufferFloats * 4, gl.STREAM_DRAW);
         uploaded = false;
       }
-      if (!uploaded || !(firstChanged > 0)) gl.bufferSubData(gl.ARRAY_BUFFER, 0, vertices);
-      else if (firstChanged < count) {
-        gl.bufferSubData(gl.ARRAY_BUFFER, firstChanged * 192, vertices.subarray(firstChanged * 48));
+      const whole = !uploaded || !(firstChanged > 0);
+      if (whole || firstChanged < count) {
+        // The views are made again only when the vertices move, grow or shrink, or the heap
+        // grows: a frame makes no object for its upload.
+        const from = whole ? 0 : firstChanged * 48;
+        if (uploadView.heap !== HEAPF32 || uploadView.at !== at || uploadView.floats !== floats ||
+            uploadView.from !== from) {
+          uploadView.heap = HEAPF32; uploadView.at = at; uploadView.floats = floats;
+          uploadView.from = from;
+          uploadView.view = HEAPF32.subarray(at + from, at + floats);
+        }
+        gl.bufferSubData(gl.ARRAY_BUFFER, from * 4, uploadView.view);
       }
       uploaded = true;
       const runs = HEAP32;
