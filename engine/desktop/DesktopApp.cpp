@@ -192,7 +192,7 @@ class Session {
     void updateFrameSize() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (keepWithinCap(w, h)) SDL_GetWindowSize(window_, &w, &h);
+        if (keepWithinLimits(w, h)) SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0)
             Director::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
     }
@@ -296,11 +296,16 @@ class Session {
         return dynamic_cast<DesktopHostActivity*>(platform().host.get());
     }
 
-    // Brings a window of `w` x `h` back within kMaxDrawableSide a side; returns whether it
-    // had to. Past the largest screen the drawable alone would take gigabytes.
-    bool keepWithinCap(int w, int h) {
-        if (w <= kMaxDrawableSide && h <= kMaxDrawableSide) return false;
-        const int keptW = std::min(w, kMaxDrawableSide), keptH = std::min(h, kMaxDrawableSide);
+    // Brings a window of `w` x `h` back within its limits; returns whether it had to. A window
+    // manager holds them from the size hints, but with none any client can resize the window:
+    // past the largest screen the drawable alone would take gigabytes, and below the minimum
+    // the buttons are too small for a child's finger.
+    bool keepWithinLimits(int w, int h) {
+        const int minW = std::max(1, options_.minimumWidth);
+        const int minH = std::max(1, options_.minimumHeight);
+        const int keptW = std::clamp(w, minW, std::max(minW, kMaxDrawableSide));
+        const int keptH = std::clamp(h, minH, std::max(minH, kMaxDrawableSide));
+        if (keptW == w && keptH == h) return false;
         log("DESKTOP: the window was made %d x %d; it is kept to %d x %d", w, h, keptW, keptH);
         SDL_SetWindowSize(window_, keptW, keptH);
         return true;
@@ -310,10 +315,10 @@ class Session {
     // nothing stops it), and the renderer takes its drawable at the size the server has when
     // the frame's first drawing reaches it; a size change still on its way to SDL's events
     // would be drawn at in full. So the server is held while the window's size is read (and
-    // brought back within the cap) and the drawable taken by a clear, and SDL learns the
+    // brought back within its limits) and the drawable taken by a clear, and SDL learns the
     // size before the frame is laid out. Elsewhere the drawable follows SDL's own size,
-    // which the size-change event keeps within the cap.
-    void takeDrawableWithinCap() {
+    // which the size-change event keeps within the limits.
+    void takeDrawableWithinLimits() {
 #ifdef BRIGHTKEEP_HAVE_X11
         if (!x11_.display) return;
         XGrabServer(x11_.display);
@@ -321,7 +326,7 @@ class Session {
         int x = 0, y = 0;
         unsigned w = 0, h = 0, border = 0, depth = 0;
         if (XGetGeometry(x11_.display, x11_.window, &root, &x, &y, &w, &h, &border, &depth) &&
-            keepWithinCap(static_cast<int>(w), static_cast<int>(h)))
+            keepWithinLimits(static_cast<int>(w), static_cast<int>(h)))
             XSync(x11_.display, False);
         SDL_PumpEvents();
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -335,7 +340,7 @@ class Session {
     // Draws the frame into the back buffer and has the renderer finish it; presentFrame
     // shows it.
     void renderFrame() {
-        takeDrawableWithinCap();
+        takeDrawableWithinLimits();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (w != drawableWidth_ || h != drawableHeight_) {

@@ -1,6 +1,7 @@
-// A window that another X client makes far larger than any screen, between two frames, is
-// never drawn at that size: the very next frame is drawn within 8192 a side, so the drawable
-// of the forced size (gigabytes) is never made.
+// A window that another X client resizes between two frames (xdotool on a bare X server, where
+// no window manager holds the size hints) is brought back within its limits: never drawn past
+// 8192 a side, so a drawable of gigabytes is never made, and never left below its 480 x 320
+// minimum.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -55,7 +56,13 @@ Geometry serverSize(Display* display, ::Window window) {
     return g;
 }
 
-class DrawableCap : public test::DesktopTest {
+struct Forced {
+    const char* name;
+    unsigned width, height;  // what the other client makes the window
+    int keptWidth, keptHeight;
+};
+
+class WindowLimits : public test::DesktopTest, public ::testing::WithParamInterface<Forced> {
   protected:
     void SetUp() override {
         if (!desk::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -70,21 +77,23 @@ class DrawableCap : public test::DesktopTest {
     Display* other_ = nullptr;
 };
 
-TEST_F(DrawableCap, AWindowForcedPastTheCapBetweenTwoFramesIsNeverDrawnAtThatSize) {
+TEST_P(WindowLimits, AWindowResizedBetweenTwoFramesIsKeptWithinThemFromTheNextFrame) {
+    const Forced& row = GetParam();
     desk::DesktopOptions options;
-    options.width = 480;
-    options.height = 320;
+    options.width = 720;
+    options.height = 480;
     LogCapture logs;
+    SDL_Window* window = nullptr;
     ::Window xwindow = 0;
     long peakAfter = -1;
     Geometry kept;
     int sdlW = 0, sdlH = 0;
+    Size frameSize;
     int frame = 0;
     options.afterFrame = [&] {
         ++frame;
         if (frame == 3) {
-            SDL_Window* window = SDL_GL_GetCurrentWindow();
-            if (!window) window = SDL_GetWindowFromID(1);
+            window = SDL_GL_GetCurrentWindow();
             SDL_SysWMinfo info;
             SDL_VERSION(&info.version);
             if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
@@ -95,13 +104,14 @@ TEST_F(DrawableCap, AWindowForcedPastTheCapBetweenTwoFramesIsNeverDrawnAtThatSiz
             ASSERT_TRUE(resetPeak()) << "cannot reset the peak resident size";
             // Applied by the server before the next frame starts, as when xdotool does it
             // while the game is still showing this frame.
-            XResizeWindow(other_, xwindow, 20000, 20000);
+            XResizeWindow(other_, xwindow, row.width, row.height);
             XSync(other_, False);
         }
         if (frame == 12) {
             peakAfter = peakMb();
             kept = serverSize(other_, xwindow);
-            SDL_GetWindowSize(SDL_GetWindowFromID(1), &sdlW, &sdlH);
+            SDL_GetWindowSize(window, &sdlW, &sdlH);
+            frameSize = Director::instance().getFrameSize();
             Director::instance().end(0);
         }
     };
@@ -110,16 +120,31 @@ TEST_F(DrawableCap, AWindowForcedPastTheCapBetweenTwoFramesIsNeverDrawnAtThatSiz
         Director::instance().runWithScene(Scene::create());
     });
     ASSERT_EQ(status, 0) << "the window is not an X11 window";
-    EXPECT_EQ(kept.width, 8192u);
-    EXPECT_EQ(kept.height, 8192u);
-    EXPECT_EQ(sdlW, 8192);
-    EXPECT_EQ(sdlH, 8192);
-    EXPECT_TRUE(
-        logs.contains("DESKTOP: the window was made 20000 x 20000; it is kept to 8192 x "
-                      "8192"));
+    EXPECT_EQ(kept.width, static_cast<unsigned>(row.keptWidth)) << "on the X server";
+    EXPECT_EQ(kept.height, static_cast<unsigned>(row.keptHeight)) << "on the X server";
+    EXPECT_EQ(sdlW, row.keptWidth) << "as SDL has it";
+    EXPECT_EQ(sdlH, row.keptHeight) << "as SDL has it";
+    EXPECT_EQ(frameSize,
+              Size(static_cast<float>(row.keptWidth), static_cast<float>(row.keptHeight)))
+        << "the frame the design area is fitted into";
+    const std::string said = "DESKTOP: the window was made " + std::to_string(row.width) + " x " +
+                             std::to_string(row.height) + "; it is kept to " +
+                             std::to_string(row.keptWidth) + " x " + std::to_string(row.keptHeight);
+    EXPECT_TRUE(logs.contains(said)) << "no line \"" << said << "\"";
     // A 20000 x 20000 colour buffer alone is 1600 MB; 8192 x 8192 buffers take a few hundred.
-    EXPECT_LT(peakAfter, 1000) << "peak resident size " << peakAfter
-                               << " MB after the window was forced to 20000 x 20000";
+    if (row.width * row.height > 8192u * 8192u) {
+        EXPECT_LT(peakAfter, 1000) << "peak resident size " << peakAfter << " MB after the window "
+                                   << "was made " << row.width << " x " << row.height;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forced, WindowLimits,
+                         ::testing::Values(Forced{"PastTheCap", 20000, 20000, 8192, 8192},
+                                           Forced{"WideAndLow", 20000, 150, 8192, 320},
+                                           Forced{"Narrow", 300, 900, 480, 900},
+                                           Forced{"Tiny", 200, 100, 480, 320}),
+                         [](const ::testing::TestParamInfo<Forced>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
