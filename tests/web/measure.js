@@ -211,11 +211,11 @@ async function frameTimes(base) {
       // frames for the caches to go cold); and the floor, at the game's pace with a call into
       // the program first that returns at once (the visibility it already has): what any
       // program in the page pays to be called once a frame, before doing anything.
-      const loops = { bare: [[], [], []], paced: [[], [], []], floor: [[], [], [], []] };
+      const loops = { bare: [[], [], []], paced: [[], [], []], floor: [[], [], [], [], []] };
       Module._bk_web_visibility(0);  // the first call puts the export itself in its place
       const nothing = Module._bk_web_visibility;
       const runBare = async (bare, kind) => {
-        const [times, submits, waits, calls] = loops[kind];
+        const [times, submits, waits, calls, again] = loops[kind];
         bare.canvas.style.display = ''; game.style.display = 'none';
         for (let i = 0; i < WARM + FRAMES; ++i) {
           await next();
@@ -230,6 +230,12 @@ async function frameTimes(base) {
           if (i >= WARM) {
             times.push(c - a); submits.push(b - a2); waits.push(c - b);
             if (calls) calls.push(a2 - a);
+          }
+          if (kind === 'floor' && i >= WARM) {
+            // The same call again at once, warm: what the first one paid for the cold.
+            const d = performance.now();
+            nothing(0);
+            again.push(performance.now() - d);
           }
         }
         bare.canvas.style.display = 'none'; game.style.display = '';
@@ -308,7 +314,7 @@ async function memoryAfterAutoplay(base) {
       const r = { game: median(f.gameTimes), step: median(f.stepTimes), draw: median(f.drawTimes),
                   wait: median(f.gameWaits), bare: bare[0], submit: bare[1], bareWait: bare[2],
                   paced: paced[0], pacedSubmit: paced[1], pacedWait: paced[2],
-                  floor: floor[0], floorCall: floor[3] };
+                  floor: floor[0], floorCall: floor[3], floorAgain: floor[4] };
       r.ratio = r.game / r.bare;
       r.pacedRatio = r.game / r.paced;
       r.floorRatio = r.floor / r.paced;
@@ -318,7 +324,7 @@ async function memoryAfterAutoplay(base) {
                   `median of ${f.gameTimes.length} frames: game ${ms(r.game)} (wasm step ${ms(r.step)}, JS draw ${ms(r.draw)}, ` +
                   `wait ${ms(r.wait)}), bare ${ms(r.bare)} (calls ${ms(r.submit)}, wait ${ms(r.bareWait)}): ${r.ratio.toFixed(2)}x; ` +
                   `bare at the game's pace ${ms(r.paced)} (calls ${ms(r.pacedSubmit)}, wait ${ms(r.pacedWait)}): ${r.pacedRatio.toFixed(2)}x; ` +
-                  `floor ${ms(r.floor)} (the empty call ${ms(r.floorCall)}): ${r.floorRatio.toFixed(2)}x the paced bare page`);
+                  `floor ${ms(r.floor)} (the empty call ${ms(r.floorCall)}, made again at once ${ms(r.floorAgain)}): ${r.floorRatio.toFixed(2)}x the paced bare page`);
     }
     const m = (k) => median(runs.map((r) => r[k]));
     console.log(`level 1 (median of ${runs.length} runs): a frame's work ${ms(m('game'))} in the game ` +
