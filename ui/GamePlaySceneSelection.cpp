@@ -91,6 +91,7 @@ void GamePlaySceneSelection::onEnter() {
     trail_->stopSystem();
     auto home = Sprite::create("home.png");
     home->setPosition(460.f, 35.f);
+    home->setName("home");  // for scripts and tests
     home_ = home.get();
     addChild(home, 1);
     music_.addSoundButton(510.f, 35.f, this);
