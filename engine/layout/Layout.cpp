@@ -29,10 +29,10 @@ class TreeBuilder {
     std::shared_ptr<Node> buildFile(std::string_view file) {
         const auto doc = loadDocument(file);
         if (!doc->rootError.empty()) {
-            log("LAYOUT: [%.*s] %s", static_cast<int>(file.size()), file.data(),
-                doc->rootError.c_str());
+            logProblem(Loader::Tree, file, *doc, doc->rootError);
             return Node::create();
         }
+        loadedWell();
         const bool cycle = std::any_of(open_.begin(), open_.end(),
                                        [&](const OpenFile& f) { return f.path == doc->path; });
         if (cycle) {

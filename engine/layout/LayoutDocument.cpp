@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/WorkAhead.h"
 
 namespace engine::layout_detail {
@@ -555,9 +556,34 @@ std::size_t documentsTakenAsPrepared() {
     return g_takenAsPrepared;
 }
 
+namespace {
+struct WholeFileProblem {
+    Loader by = Loader::Tree;
+    std::string file, problem;
+};
+std::optional<WholeFileProblem> g_lastWholeFileProblem;
+}  // namespace
+
+void logProblem(Loader by, std::string_view file, const LayoutDocument& doc,
+                const std::string& problem) {
+    const bool wholeFile = doc.rootError == doc.timelineError;
+    const auto& last = g_lastWholeFileProblem;
+    const bool saidForThePair =
+        wholeFile && last && last->by != by && last->file == file && last->problem == problem;
+    g_lastWholeFileProblem.reset();
+    if (saidForThePair) return;
+    log("LAYOUT: [%.*s] %s", static_cast<int>(file.size()), file.data(), problem.c_str());
+    if (wholeFile) g_lastWholeFileProblem = WholeFileProblem{by, std::string(file), problem};
+}
+
+void loadedWell() {
+    g_lastWholeFileProblem.reset();
+}
+
 void clearDocumentCache() {
     ahead().clear();
     cache().clear();
+    g_lastWholeFileProblem.reset();
 }
 
 }  // namespace engine::layout_detail

@@ -103,4 +103,14 @@ std::size_t documentsTakenAsPrepared();
 // Forgets the parsed documents, those parsed ahead too.
 void clearDocumentCache();
 
+// A file unusable as a whole (missing, not JSON, the wrong format) fails its node tree and its
+// timeline alike, and the game loads the one right after the other: its problem is logged
+// once for the pair. Logs "LAYOUT: [file] problem" unless the same file's same whole-file
+// problem was the last one logged by the other loader, since which nothing else was loaded.
+enum class Loader { Tree, Timeline };
+void logProblem(Loader by, std::string_view file, const LayoutDocument& doc,
+                const std::string& problem);
+// A tree or timeline loaded without a problem: a later one is logged again.
+void loadedWell();
+
 }  // namespace engine::layout_detail

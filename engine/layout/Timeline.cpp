@@ -344,10 +344,10 @@ void Timeline::applyTrack(Binding& b, int frame) {
 std::shared_ptr<Timeline> loadTimeline(std::string_view file) {
     const auto doc = layout_detail::loadDocument(file);
     if (!doc->timelineError.empty()) {
-        log("LAYOUT: [%.*s] %s", static_cast<int>(file.size()), file.data(),
-            doc->timelineError.c_str());
+        layout_detail::logProblem(layout_detail::Loader::Timeline, file, *doc, doc->timelineError);
         return std::make_shared<Timeline>(std::string(file), nullptr);
     }
+    layout_detail::loadedWell();
     return std::make_shared<Timeline>(std::string(file), doc->timeline);
 }
 

@@ -93,7 +93,7 @@ const Expectations<fuzz::LayoutOutcome> kLayouts = {
      [](const fuzz::LayoutOutcome& o) {
          EXPECT_EQ(o.rootName, "") << "an empty node stands in for the file";
          EXPECT_EQ(o.rootPosition.x, 0.f);
-         ASSERT_FALSE(o.log.empty());
+         ASSERT_EQ(o.log.size(), 1u) << "said once for its tree and timeline\n" << joined(o.log);
          for (const auto& line : o.log) {
              EXPECT_NE(line.find("LAYOUT: [f.csb]"), std::string::npos) << line;
              EXPECT_NE(line.find("1e400"), std::string::npos) << line;
