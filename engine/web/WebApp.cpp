@@ -24,6 +24,7 @@ EM_JS(void, bk_js_start, (), { Module.bk.start(); });
 EM_JS(double, bk_js_canvas_width, (), { return Module.bk.canvasWidth(); });
 EM_JS(double, bk_js_canvas_height, (), { return Module.bk.canvasHeight(); });
 EM_JS(void, bk_js_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, bk_js_ended, (), { Module.bk.ended(); });
 // clang-format on
 
 namespace engine::web {
@@ -51,7 +52,12 @@ class Page {
 
     void tick(double nowMs) {
         Director& d = Director::instance();
-        if (d.hasEnded()) return;
+        if (d.hasEnded()) {
+            // A page cannot end its process: it is told once, so the screen does not freeze.
+            if (!endedTold_) bk_js_ended();
+            endedTold_ = true;
+            return;
+        }
         double interval = d.getAnimationInterval();
         if (interval <= 0.0) interval = 1.0 / 60.0;
         const double now = nowMs / 1000.0;
@@ -80,33 +86,35 @@ class Page {
     }
 
     // Pointer input, in device pixels of the canvas. kind: 0 down, 1 move, 2 up, 3 cancel.
-    void pointer(int kind, float x, float y, double nowMs) {
+    // Whether a press became the game's touch: a finger the game did not take (on the border)
+    // must not keep the next finger out.
+    bool pointer(int kind, float x, float y, double nowMs) {
         const Viewport v = view();
         const Vec2 pixel{x, y};
         switch (kind) {
             case 0:
                 // The border is not part of the game: a press there starts nothing.
-                if (active_ || !v.contains(pixel)) return;
+                if (active_ || !v.contains(pixel)) return false;
                 active_ = true;
                 last_point_ = v.toDesign(pixel);
                 nextMoveDue_ = 0.0;
                 queue(TouchPhase::Began, last_point_);
-                return;
+                return true;
             case 1: {
-                if (!active_) return;
+                if (!active_) return false;
                 const Vec2 p = v.toDesign(pixel);
-                if (p == last_point_) return;
+                if (p == last_point_) return true;
                 last_point_ = p;
                 pendingMove_ = p;
                 flushMoves(nowMs / 1000.0);
-                return;
+                return true;
             }
             default:
-                if (!active_) return;
+                if (!active_) return false;
                 active_ = false;
                 queue(kind == 2 ? TouchPhase::Ended : TouchPhase::Cancelled,
                       kind == 2 ? v.toDesign(pixel) : last_point_);
-                return;
+                return true;
         }
     }
 
@@ -214,6 +222,7 @@ class Page {
     float width_ = 0.f, height_ = 0.f;
     double last_ = -1.0, pending_ = 0.0;
     bool background_ = false;
+    bool endedTold_ = false;
     std::uint64_t shown_ = 0;
     bool active_ = false;
     Vec2 last_point_;
@@ -269,8 +278,8 @@ EMSCRIPTEN_KEEPALIVE void bk_web_frame(double nowMs) {
 EMSCRIPTEN_KEEPALIVE void bk_web_resize(float width, float height) {
     if (engine::web::g_page) engine::web::g_page->resize(width, height);
 }
-EMSCRIPTEN_KEEPALIVE void bk_web_pointer(int kind, float x, float y, double nowMs) {
-    if (engine::web::g_page) engine::web::g_page->pointer(kind, x, y, nowMs);
+EMSCRIPTEN_KEEPALIVE int bk_web_pointer(int kind, float x, float y, double nowMs) {
+    return engine::web::g_page && engine::web::g_page->pointer(kind, x, y, nowMs) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void bk_web_back() {
     if (engine::web::g_page) engine::web::g_page->back();

@@ -289,10 +289,41 @@ var Module = window.Module = window.Module || {};
     audio.resume().then(() => { unlocked = true; startWantedMusic(); }).catch(() => {});
   }
 
+  // ---- the game's end (the quit dialog's yes): a page cannot end its process. Its tab closes
+  // where the browser lets it; otherwise the house and a big play button are shown instead of
+  // the last frame, which would stay frozen on the question, and a tap starts the game again.
+  let gameEnded = false;
+  function showEnded() {
+    const cover = document.createElement('div');
+    cover.id = 'ended';
+    cover.style.cssText = 'position:fixed;inset:0;display:flex;flex-direction:column;gap:4vmin;' +
+      'align-items:center;justify-content:center;background:#16161c;touch-action:none;user-select:none';
+    const house = document.createElement('img');
+    house.src = 'icons/icon-512.png';
+    house.alt = '';
+    house.style.cssText = 'width:40vmin;height:40vmin;border-radius:8vmin';
+    const play = document.createElement('button');
+    play.id = 'playAgain';
+    play.setAttribute('aria-label', 'play again');
+    play.style.cssText = 'width:28vmin;height:18vmin;border:none;border-radius:9vmin;background:#4caf50;' +
+      'box-shadow:0 1vmin 0 #2e7d32;cursor:pointer';
+    play.innerHTML = '<svg viewBox="0 0 10 10" style="width:50%;height:70%"><path d="M3 1.5 L8.5 5 L3 8.5 Z" fill="#fff"/></svg>';
+    cover.append(house, play);
+    cover.addEventListener('pointerup', () => location.reload());
+    document.body.appendChild(cover);
+  }
+
   // ---- the game's ports
   let firstFrameSeen = false;
   Module.bk = {
     ...picturesAhead(),
+    ended() {
+      if (gameEnded) return;
+      gameEnded = true;
+      if (audio) audio.suspend().catch(() => {});
+      try { window.close(); } catch (e) { /* not ours to close */ }
+      showEnded();
+    },
     start() {
       fitCanvas();
       if (!gl) setUpGl();
@@ -590,10 +621,11 @@ var Module = window.Module = window.Module || {};
     firstGesture();
     if (pointerId !== null || !Module._bk_web_pointer || waitingForRest()) return;
     if (e.pointerType === 'mouse' && e.button !== 0) return;
+    const [x, y] = at(e);
+    // A press the game does not take (on the border) leaves the touch free for the next finger.
+    if (!Module._bk_web_pointer(0, x, y, e.timeStamp)) return;
     pointerId = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone already */ }
-    const [x, y] = at(e);
-    Module._bk_web_pointer(0, x, y, e.timeStamp);
   });
   canvas.addEventListener('pointermove', (e) => {
     if (e.pointerId !== pointerId) return;
@@ -633,7 +665,7 @@ var Module = window.Module = window.Module || {};
   });
   document.addEventListener('visibilitychange', () => {
     const hidden = document.visibilityState === 'hidden';
-    if (audio && unlocked) (hidden ? audio.suspend() : audio.resume()).catch(() => {});
+    if (audio && unlocked && !gameEnded) (hidden ? audio.suspend() : audio.resume()).catch(() => {});
     if (Module._bk_web_visibility) Module._bk_web_visibility(hidden ? 1 : 0);
   });
   window.addEventListener('resize', fitCanvas);
