@@ -9,6 +9,8 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Viewport.h"
 #include "engine/net/PartFile.h"
 #include "engine/platform/AudioMix.h"
 
@@ -42,8 +44,8 @@ EM_JS(void, bk_js_keep_files, (), {
 EM_JS(int, bk_js_open_tab, (const char* url), {
     return Module.bk.openTab(UTF8ToString(url)) ? 1 : 0;
 });
-EM_JS(int, bk_js_save_png, (const char* name), {
-    return Module.bk.savePng(UTF8ToString(name)) ? 1 : 0;
+EM_JS(int, bk_js_save_png, (const char* name, int x, int y, int width, int height), {
+    return Module.bk.savePng(UTF8ToString(name), x, y, width, height) ? 1 : 0;
 });
 // clang-format on
 
@@ -300,7 +302,13 @@ void DownloadScreenCapture::frameShown() {
     Callback done = std::move(done_);
     done_ = nullptr;
     const std::string name = path_.substr(path_.find_last_of('/') + 1);
-    done(bk_js_save_png(name.c_str()) != 0, path_);
+    // The game's picture without the page's border around it, as the window's camera takes it.
+    const Director& d = Director::instance();
+    const Size frame = d.getFrameSize();
+    const Viewport v = Viewport::fit(d.getDesignResolution(), frame.width, frame.height);
+    done(bk_js_save_png(name.c_str(), static_cast<int>(v.x), static_cast<int>(v.y),
+                        static_cast<int>(v.width), static_cast<int>(v.height)) != 0,
+         path_);
 }
 
 }  // namespace engine::web

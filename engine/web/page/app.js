@@ -527,10 +527,15 @@ var Module = window.Module = window.Module || {};
       window.bkOpened = (window.bkOpened || []).concat([a.href]);
       return true;
     },
-    savePng(name) {
+    savePng(name, x, y, width, height) {
       let url;
       try {
-        url = canvas.toDataURL('image/png');  // now: the drawing is gone after this frame
+        // Now: the drawing is gone after this frame. Only the game, not the border around it.
+        const shot = document.createElement('canvas');
+        shot.width = width;
+        shot.height = height;
+        shot.getContext('2d').drawImage(canvas, x, y, width, height, 0, 0, width, height);
+        url = shot.toDataURL('image/png');
       } catch (e) {
         console.warn('CAMERA: the picture cannot be saved: ' + e);
         return false;
