@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/AskLayer.h"
 #include "base/FamilySettings.h"
 #include "base/NodeUtil.h"
 #include "engine/core/Trace.h"
@@ -115,6 +116,12 @@ void Guidance::update(double dt) {
     }
     if (touching_ || idle_ < kIdleSeconds || sinceHint_ < kRepeatSeconds) return;
     if (level_.promotionLock()) return;
+    // A family's question over the room is what the child is asked now; the task can wait until
+    // the room is back.
+    if (game::questionUp()) {
+        idle_ = 0.0;
+        return;
+    }
     hint();
 }
 
