@@ -38,6 +38,29 @@ test('the quit dialog\'s yes leaves a page that answers, silent, and a tap plays
     await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
     assert.strictEqual(await page.locator('#ended').count(), 0);
     assert.deepStrictEqual(errors, []);
+
+  } finally {
+    await close();
+    server.close();
+  }
+});
+
+test('once the game has ended, the phone\'s Back leaves the page for the one before it', async () => {
+  const { server, url } = await startServer();
+  const { context, close } = await launch({ viewport: { width: 960, height: 640 } });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.goto('about:blank');  // where the family came from
+    await page.goto(url + '?trace=1&fullscreen=0');
+    await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
+    await page.waitForTimeout(4000);
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(1500);
+    await page.mouse.click(360, 320);  // yes
+    await page.waitForSelector('#ended', { state: 'visible', timeout: 5000 });
+    await page.goBack({ timeout: 5000 }).catch(() => { /* the page answers the Back itself */ });
+    await page.waitForURL('about:blank', { timeout: 10000 })
+      .catch(() => assert.fail(`Back after the game ended stayed on ${page.url()}`));
   } finally {
     await close();
     server.close();

@@ -665,6 +665,8 @@ var Module = window.Module = window.Module || {};
   // The phone's Back gesture leaves the page's own history entry: it is the game's back.
   history.pushState({ bk: 1 }, '');
   window.addEventListener('popstate', () => {
+    // Once the game has ended, Back leaves the page as it would any other.
+    if (gameEnded) { history.back(); return; }
     history.pushState({ bk: 1 }, '');
     if (Module._bk_web_back && !waitingForRest()) Module._bk_web_back();
   });
