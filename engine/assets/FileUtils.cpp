@@ -31,14 +31,22 @@ void FileUtils::setAssetRoot(std::string root) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(root.empty() ? "." : root, ec);
     root_ = withSlash(ec ? std::move(root) : absolute.lexically_normal().string());
+    resolved_.clear();
 }
 
 void FileUtils::addSearchPath(std::string folder) {
     searchPaths_.push_back(withSlash(folder));
+    resolved_.clear();
 }
 
 void FileUtils::clearSearchPaths() {
     searchPaths_.clear();
+    resolved_.clear();
+}
+
+void FileUtils::setAssetsFixed(bool fixed) {
+    fixed_ = fixed;
+    resolved_.clear();
 }
 
 void FileUtils::setWritablePath(std::string folder) {
@@ -54,10 +62,20 @@ std::string FileUtils::fullPath(std::string_view name) const {
     if (name.empty()) return {};
     std::string n(name);
     if (n.front() == '/') return isFile(n) ? n : std::string{};
-    if (std::string p = root_ + n; isFile(p)) return p;
-    for (const auto& folder : searchPaths_)
-        if (std::string p = root_ + folder + n; isFile(p)) return p;
-    return {};
+    if (fixed_)
+        if (auto it = resolved_.find(n); it != resolved_.end()) return it->second;
+    std::string found;
+    if (std::string p = root_ + n; isFile(p)) {
+        found = std::move(p);
+    } else {
+        for (const auto& folder : searchPaths_)
+            if (p = root_ + folder + n; isFile(p)) {
+                found = std::move(p);
+                break;
+            }
+    }
+    if (fixed_) resolved_.emplace(std::move(n), found);
+    return found;
 }
 
 std::optional<std::string> FileUtils::readText(std::string_view name) const {

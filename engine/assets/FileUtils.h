@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -33,7 +34,14 @@ class FileUtils {
     // The whole file, or nothing when it is missing or unreadable.
     std::optional<std::string> readText(std::string_view name) const;
 
+    // The asset folder's files never change while the program runs (the page's read-only
+    // pack): a name looked up in it is resolved once, a scene's many lookups through the search
+    // folders no longer asking the file system each time. Absolute names are always looked up.
+    void setAssetsFixed(bool fixed);
+
   private:
+    bool fixed_ = false;
+    mutable std::unordered_map<std::string, std::string> resolved_;
     std::string root_ = "./";
     std::vector<std::string> searchPaths_;
     std::string writable_ = "./";

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
@@ -255,6 +256,8 @@ int run(const WebOptions& options, const std::function<void()>& startGame) {
     ports.host = std::make_unique<PageHostActivity>();
     ports.store->setBool(kPrivacyButtonKey, true);
 
+    // The pack is read-only and never changes while the page runs.
+    FileUtils::instance().setAssetsFixed(true);
     static Page page(options);
     g_page = &page;
     bk_js_start();

@@ -101,7 +101,8 @@ var PACKFS = {
     var index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + length)));
     PACKFS.data = bytes.subarray(8 + length);
     if (index.rest) bkFetchRest(index.rest);
-    return PACKFS.node(null, '/', PACKFS.tree(index.files, index.rest));
+    PACKFS.root = PACKFS.tree(index.files, index.rest);
+    return PACKFS.node(null, '/', PACKFS.root);
   },
   node: function (parent, name, entry) {
     var dir = !Array.isArray(entry);
@@ -164,6 +165,21 @@ var PACKFS = {
       return position;
     },
   },
+};
+
+// A pack file's bytes by its path under /assets/, found in the index without the file
+// system's lookups; null when it is not there as named or its part has not arrived.
+Module.bkPackFile = function (path) {
+  if (!PACKFS.root || path.indexOf('/assets/') !== 0) return null;
+  var at = PACKFS.root, parts = path.slice(8).split('/');
+  for (var i = 0; i < parts.length; ++i) {
+    if (!at || Array.isArray(at) || !Object.prototype.hasOwnProperty.call(at, parts[i])) return null;
+    at = at[parts[i]];
+  }
+  if (!Array.isArray(at)) return null;
+  var data = at[2] ? bkRest && bkRest.bytes : PACKFS.data;
+  if (!data || at[0] + at[1] > data.length) return null;
+  return data.subarray(at[0], at[0] + at[1]);
 };
 
 Module.preRun = Module.preRun || [];

@@ -1,11 +1,14 @@
 #!/usr/bin/env node
 // A small static server for the browser build: the folder's files with the MIME types a
-// browser needs (application/wasm for streaming compilation), on 127.0.0.1 only.
+// browser needs (application/wasm for streaming compilation), on 127.0.0.1 only. Code and text
+// go gzipped to a browser that takes it (the wasm to a third of its size: a slow line's first
+// frame waits on it), compressed once per file version and kept.
 //   node serve.js FOLDER [PORT]   (PORT 0 picks a free one; the address is printed)
 'use strict';
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -23,7 +26,21 @@ const TYPES = {
   '.xml': 'text/xml; charset=utf-8',
 };
 
-function serve(root, port, onReady) {
+// Worth compressing: the rest (pictures, sounds, the packs of them) is compressed already.
+const SQUEEZED = new Set(['.html', '.js', '.wasm', '.json', '.webmanifest', '.svg', '.css', '.xml', '.ttf']);
+const squeezed = new Map();  // file -> { key, body }
+function gzipped(file, st) {
+  const key = st.size + ':' + st.mtimeMs;
+  const kept = squeezed.get(file);
+  if (kept && kept.key === key) return kept.body;
+  const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+  squeezed.set(file, { key, body });
+  return body;
+}
+
+// options.gzip false: every file as it is (for measuring what the compression saves).
+function serve(root, port, onReady, options = {}) {
+  const zipping = options.gzip !== false;
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
     let name;
@@ -44,12 +61,27 @@ function serve(root, port, onReady) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found: ' + name);
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
+      const ext = path.extname(file).toLowerCase();
+      const headers = {
+        'Content-Type': TYPES[ext] || 'application/octet-stream',
         'Content-Length': st.size,
         // The service worker keeps the game for offline play; the server never caches.
         'Cache-Control': 'no-cache',
-      });
+        'Vary': 'Accept-Encoding',
+      };
+      if (zipping && SQUEEZED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        let body;
+        try {
+          body = gzipped(file, st);
+        } catch {
+          body = null;  // unreadable now: served plainly below, which says so
+        }
+        if (body) {
+          res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length });
+          return res.end(req.method === 'HEAD' ? undefined : body);
+        }
+      }
+      res.writeHead(200, headers);
       if (req.method === 'HEAD') return res.end();
       // Large reads: the asset pack arrives in a few writes rather than in 64 kB pieces.
       fs.createReadStream(file, { highWaterMark: 1 << 20 }).pipe(res);

@@ -3,7 +3,8 @@
 // fresh profile each run, the service worker on as on a real first visit. Printed: when the
 // first frame is drawn, when the main menu is entered, when each large file was in.
 //   node tests/web/slow_first_load.js [--runs N] [--web DIR[,DIR...]] [--mbit 1.6] [--latency 150]
-// With several folders, each run loads each folder's page in turn (the same load for both).
+// With several folders, each run loads each folder's page in turn (the same load for both);
+// a folder written DIR:plain is served without gzip.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -51,15 +52,17 @@ async function once(base, dir) {
 
 (async () => {
   console.log(`network: ${mbit} Mbit/s down, ${latency} ms; load ${os.loadavg()[0].toFixed(1)}`);
-  const servers = await Promise.all(folders.map((dir) => new Promise((resolve) => {
-    serve(dir, 0, (server, port) => resolve({ server, dir, url: `http://127.0.0.1:${port}/` }));
+  const servers = await Promise.all(folders.map((spec) => new Promise((resolve) => {
+    const [dir, how] = spec.split(':');
+    serve(dir, 0, (server, port) => resolve({ server, dir, label: spec, url: `http://127.0.0.1:${port}/` }),
+          { gzip: how !== 'plain' });
   })));
   try {
     for (let r = 0; r < runs; ++r) {
       for (const sv of servers) {
         const f = await once(sv.url, sv.dir);
         const files = f.files.map(([n, at, size]) => `${n} (${(size / 1024).toFixed(0)} kB) in at ${s(at)}`);
-        console.log(`run ${r + 1} ${sv.dir}: first frame ${s(f.first)}, main menu ${s(f.menu)}; ${files.join(', ')}`);
+        console.log(`run ${r + 1} ${sv.label}: first frame ${s(f.first)}, main menu ${s(f.menu)}; ${files.join(', ')}`);
       }
     }
   } finally {

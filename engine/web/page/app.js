@@ -151,8 +151,9 @@ var Module = window.Module = window.Module || {};
     return {
       decodeAhead(path, shared) {
         if (ahead.broken || ahead.waiting.has(path)) return;
-        let bytes;
-        try { bytes = Module.FS.readFile(path); } catch (e) { return; }
+        let bytes = Module.bkPackFile && Module.bkPackFile(path);
+        if (bytes) bytes = bytes.slice();  // a copy of its own, moved to the worker
+        else try { bytes = Module.FS.readFile(path); } catch (e) { return; }
         const job = { path, ask: ++ahead.ask, shared, bytes };
         ahead.waiting.set(path, { ask: job.ask });
         ahead.workers[ahead.next++ % ahead.workers.length].postMessage(job, [bytes.buffer]);
