@@ -18,14 +18,17 @@ var bkPackBytes = (function () {
   }).then(function (b) { return new Uint8Array(b); });
 })();
 
-// The second file: { name, size, loaded, bytes (once in), failed }; Module.bkRestChanged is told
+// The second file: { name, size, loaded, bytes (once in), failed, tries }; Module.bkRestChanged is told
 // of its progress and of its end.
 var bkRest = null;
 function bkRestChanged() {
   if (typeof Module.bkRestChanged === 'function') Module.bkRestChanged(bkRest);
 }
+// A phone's line drops now and then: the second part is asked for again a few times, each
+// after a longer wait, before the game goes on without it.
+var BK_REST_RETRIES = [1000, 3000, 9000];
 function bkFetchRest(rest) {
-  bkRest = { name: rest.name, size: rest.size, loaded: 0, bytes: null, failed: null };
+  bkRest = { name: rest.name, size: rest.size, loaded: 0, bytes: null, failed: null, tries: 0 };
   bkRestChanged();
   if (bkInNode) {
     var fsNode = require('fs'), pathNode = require('path');
@@ -37,7 +40,11 @@ function bkFetchRest(rest) {
     }
     return;
   }
-  fetch(rest.name).then(function (r) {
+  bkFetchRestOnce();
+}
+function bkFetchRestOnce() {
+  bkRest.loaded = 0;
+  fetch(bkRest.name).then(function (r) {
     if (!r.ok) throw new Error('HTTP status ' + r.status);
     if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
     // Read as it comes, so the page can say how far it is.
@@ -68,6 +75,12 @@ function bkRestArrived(bytes) {
   bkRestChanged();
 }
 function bkRestFailed(e) {
+  if (!bkInNode && bkRest.tries < BK_REST_RETRIES.length) {
+    setTimeout(bkFetchRestOnce, BK_REST_RETRIES[bkRest.tries++]);
+    bkRest.loaded = 0;
+    bkRestChanged();
+    return;
+  }
   // The game goes on: each file of the second part then says it cannot be read.
   bkRest.failed = String(e && e.message || e);
   err('FILES: the asset pack ' + bkRest.name + ' cannot be read: ' + bkRest.failed);

@@ -1,6 +1,6 @@
 // The page's first load in two parts: the loading screen and the main menu play from the pack's
 // first part alone (nothing missing, nothing refused) while the rest is held back, a tap waits
-// for the rest and says how far it is, and after the first visit the whole game plays with no
+// for the rest and says how far it is, a dropped line asks for the rest again, and after the first visit the whole game plays with no
 // network at all.
 //   node --test tests/web/first_load.test.js
 'use strict';
@@ -65,6 +65,36 @@ test('the menu plays from the first part while the rest is held back; a tap wait
     await page.waitForTimeout(1500);
     const after = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'log').map((e) => e.text));
     assert.deepStrictEqual(after.filter((l) => /cannot|missing|not found|no such/i.test(l)), []);
+  } finally {
+    await close();
+  }
+});
+
+test('a line that drops the rest twice: it is asked for again and level 1 has every file', async () => {
+  const { context, close } = await launch();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    let restAsked = 0;
+    await page.route('**/brightkeep-rest.pack', async (route) => {
+      if (++restAsked <= 2) await route.abort('connectionreset');
+      else await route.continue();
+    });
+    await page.goto(base + '?trace=1&fullscreen=0&offline=0');
+    await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
+    await page.waitForFunction(() => !document.getElementById('rest') && window.bkFrames > 0, null, { timeout: 30000 });
+    await page.waitForTimeout(2500);
+    await page.mouse.click(PLAY.x, PLAY.y);
+    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneSelection' });
+    await page.waitForTimeout(2500);
+    await page.mouse.click(150, 475);
+    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneCleaning' });
+    await page.waitForTimeout(1500);
+    assert.strictEqual(restAsked, 3);
+    const logs = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'log').map((e) => e.text));
+    assert.deepStrictEqual(logs.filter((l) => /cannot|missing|not found|no such/i.test(l)), []);
+    assert.deepStrictEqual(errors.filter((l) => l.includes('asset pack')), []);
   } finally {
     await close();
   }

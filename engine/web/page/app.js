@@ -587,9 +587,22 @@ var Module = window.Module = window.Module || {};
       restNote.id = 'rest';
       restNote.style.cssText = 'position:fixed;left:0;right:0;bottom:6%;text-align:center;' +
         'color:#fff;font:bold 20px sans-serif;text-shadow:0 0 4px #000;pointer-events:none';
+      // A bar filling up, for a child who cannot read the words under it.
+      const bar = document.createElement('div');
+      bar.style.cssText = 'width:40vw;height:18px;margin:0 auto 8px;border:3px solid #fff;' +
+        'border-radius:12px;background:rgba(0,0,0,0.45);overflow:hidden';
+      const fill = document.createElement('div');
+      fill.style.cssText = 'height:100%;width:0;background:#5cc85c;border-radius:9px';
+      bar.appendChild(fill);
+      const words = document.createElement('div');
+      restNote.append(bar, words);
+      restNote.fill = fill;
+      restNote.words = words;
       document.body.appendChild(restNote);
     }
-    restNote.textContent = 'Loading the house… ' + Math.floor(100 * rest.loaded / Math.max(1, rest.size)) + ' %';
+    const percent = Math.floor(100 * rest.loaded / Math.max(1, rest.size));
+    restNote.fill.style.width = percent + '%';
+    restNote.words.textContent = 'Loading the house… ' + percent + ' %';
   }
   // Told of the second part's progress and end, and once with null when the pack has none.
   Module.bkRestChanged = (r) => {
