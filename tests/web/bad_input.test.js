@@ -11,7 +11,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const { ROOT, WEB, startServer, launch } = require('./browser.js');
+const { ROOT, WEB, startServer, launch, hasEvent } = require('./browser.js');
 const { readBuiltPack, writePack } = require('../../engine/web/make_pack.js');
 
 const BINARY = process.env.BK_BINARY || path.join(ROOT, 'build/brightkeep');
@@ -30,9 +30,6 @@ const damage = (files) => {
 // A layout's lines name the file alone.
 const concerns = (line) => [MISSING, NOT_A_PICTURE, path.basename(CUT_LAYOUT)].some((f) => line.includes(f));
 
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
 const logLines = (page) => page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'log').map((e) => e.text));
 
 // The native game's lines about the same damaged files, with its asset folder named as the

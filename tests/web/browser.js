@@ -78,4 +78,10 @@ async function watchSound(context, { phoneRule = true } = {}) {
   }, phoneRule);
 }
 
-module.exports = { ROOT, WEB, chromiumPath, startServer, launch, watchSound };
+// Waits until the page's trace holds an event with every field of `match` (the page forwards
+// the trace when loaded with ?trace=1).
+const hasEvent = (page, match, timeout = 30000) =>
+  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
+                       match, { timeout, polling: 100 });
+
+module.exports = { ROOT, WEB, chromiumPath, startServer, launch, watchSound, hasEvent };

@@ -8,7 +8,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { startServer, launch } = require('./browser.js');
+const { startServer, launch, hasEvent } = require('./browser.js');
 
 const DESIGN = { width: 960, height: 640 };
 const BORDER = [0x16, 0x16, 0x1c];  // the page's background
@@ -18,10 +18,6 @@ const VIEWS = [
   { width: 780, height: 360, scale: 2 },
   { width: 768, height: 1024, scale: 2 },
 ];
-
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
 
 for (const view of VIEWS) {
   test(`the camera's picture at ${view.width} x ${view.height} at ${view.scale}x is the room without the border`, async () => {

@@ -7,11 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, startServer, launch, watchSound } = require('./browser.js');
-
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
+const { ROOT, startServer, launch, watchSound, hasEvent } = require('./browser.js');
 
 // Each case: what the game asks of the page in one frame, and how many copies of the loop play
 // once it has decoded. `warm`: the file decoded before.

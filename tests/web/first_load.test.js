@@ -8,14 +8,23 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { WEB, startServer, launch } = require('./browser.js');
+const { WEB, startServer, launch, hasEvent } = require('./browser.js');
 
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
 const sceneCount = (page, name) => page.evaluate((n) => window.bkTrace.filter((e) => e.ev === 'scene' && e.name === n).length, name);
 // The play button, in the page's pixels at the design size.
 const PLAY = { x: 480, y: 470 };
+// The game's lines saying a file could not be had.
+const missingFileLines = (page) => page.evaluate(() => window.bkTrace
+  .filter((e) => e.ev === 'log' && /cannot|missing|not found|no such/i.test(e.text)).map((e) => e.text));
+// Play, then level 1, each once its screen has come in.
+async function playToLevel1(page) {
+  await page.mouse.click(PLAY.x, PLAY.y);
+  await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneSelection' });
+  await page.waitForTimeout(2500);
+  await page.mouse.click(150, 475);  // level 1
+  await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneCleaning' });
+  await page.waitForTimeout(1500);
+}
 
 let server;
 let base;
@@ -46,8 +55,7 @@ test('the menu plays from the first part while the rest is held back; a tap wait
     await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
     await page.waitForTimeout(3500);  // the menu's entrance, its music asked for, its idle moves
     assert.strictEqual(restAsked, 1);
-    const logs = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'log').map((e) => e.text));
-    assert.deepStrictEqual(logs.filter((l) => /cannot|missing|not found|no such/i.test(l)), []);
+    assert.deepStrictEqual(await missingFileLines(page), []);
     assert.deepStrictEqual(warnings.filter((l) => !l.includes('GPU stall')), []);
 
     await page.mouse.click(PLAY.x, PLAY.y);
@@ -57,14 +65,8 @@ test('the menu plays from the first part while the rest is held back; a tap wait
 
     release();
     await page.waitForFunction(() => !document.getElementById('rest'), null, { timeout: 30000 });
-    await page.mouse.click(PLAY.x, PLAY.y);
-    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneSelection' });
-    await page.waitForTimeout(2500);
-    await page.mouse.click(150, 475);  // level 1
-    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneCleaning' });
-    await page.waitForTimeout(1500);
-    const after = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'log').map((e) => e.text));
-    assert.deepStrictEqual(after.filter((l) => /cannot|missing|not found|no such/i.test(l)), []);
+    await playToLevel1(page);
+    assert.deepStrictEqual(await missingFileLines(page), []);
   } finally {
     await close();
   }
@@ -85,15 +87,9 @@ test('a line that drops the rest twice: it is asked for again and level 1 has ev
     await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
     await page.waitForFunction(() => !document.getElementById('rest') && window.bkFrames > 0, null, { timeout: 30000 });
     await page.waitForTimeout(2500);
-    await page.mouse.click(PLAY.x, PLAY.y);
-    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneSelection' });
-    await page.waitForTimeout(2500);
-    await page.mouse.click(150, 475);
-    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneCleaning' });
-    await page.waitForTimeout(1500);
+    await playToLevel1(page);
     assert.strictEqual(restAsked, 3);
-    const logs = await page.evaluate(() => window.bkTrace.filter((e) => e.ev === 'log').map((e) => e.text));
-    assert.deepStrictEqual(logs.filter((l) => /cannot|missing|not found|no such/i.test(l)), []);
+    assert.deepStrictEqual(await missingFileLines(page), []);
     assert.deepStrictEqual(errors.filter((l) => l.includes('asset pack')), []);
   } finally {
     await close();
@@ -115,18 +111,9 @@ test('after the first visit the game plays offline, level 1 included', async () 
     await page.reload();
     await hasEvent(page, { ev: 'scene', name: 'MainMenu' });
     await page.waitForTimeout(2000);
-    await page.mouse.click(PLAY.x, PLAY.y);
-    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneSelection' });
-    await page.waitForTimeout(2500);
-    await page.mouse.click(150, 475);
-    await hasEvent(page, { ev: 'scene', name: 'GamePlaySceneCleaning' });
-    await page.waitForTimeout(1500);
-    const facts = await page.evaluate(() => ({
-      logs: window.bkTrace.filter((e) => e.ev === 'log').map((e) => e.text),
-      ahead: Module._bk_web_pictures_ahead(),
-    }));
-    assert.deepStrictEqual(facts.logs.filter((l) => /cannot|missing|not found|no such/i.test(l)), []);
-    assert.ok(facts.ahead > 0, 'the decoding workers did not start offline');
+    await playToLevel1(page);
+    assert.deepStrictEqual(await missingFileLines(page), []);
+    assert.ok(await page.evaluate(() => Module._bk_web_pictures_ahead()) > 0, 'the decoding workers did not start offline');
   } finally {
     await close();
   }

@@ -6,15 +6,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, startServer, launch, watchSound } = require('./browser.js');
+const { ROOT, startServer, launch, watchSound, hasEvent } = require('./browser.js');
 
 const MUSIC_BYTES = fs.statSync(path.join(ROOT, 'assets/sounds/bg.mp3')).size;
 const SWITCH = { x: 750, y: 640 - 35 };  // the main menu's sound switch, in the page's pixels
 const SKY = { x: 880, y: 150 };  // nothing to tap there
-
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
 
 // Each burst: where the taps land, how many, and what is heard once it has settled.
 const CASES = [

@@ -10,7 +10,7 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const http = require('http');
-const { ROOT, startServer, launch } = require('./browser.js');
+const { ROOT, startServer, launch, hasEvent } = require('./browser.js');
 
 const BINARY = process.env.BK_BINARY || path.join(ROOT, 'build/brightkeep');
 const SHOTS = process.env.BK_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'bk-web-shots-'));
@@ -46,10 +46,6 @@ function toPage(viewport, p) {
   const x0 = (viewport.width - w) / 2, y0 = (viewport.height - h) / 2;
   return { x: x0 + p.x * scale, y: y0 + (DESIGN.height - p.y) * scale };
 }
-
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
 
 // Colours and darkness of a screenshot, read back in the page itself.
 async function pictureFacts(page, png, border) {

@@ -7,12 +7,8 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { WEB, startServer, launch } = require('./browser.js');
+const { WEB, startServer, launch, hasEvent } = require('./browser.js');
 const { readBuiltPack, writePack } = require('../../engine/web/make_pack.js');
-
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
 
 let server;
 let base;

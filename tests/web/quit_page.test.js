@@ -5,11 +5,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { startServer, launch, watchSound } = require('./browser.js');
-
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
+const { startServer, launch, watchSound, hasEvent } = require('./browser.js');
 
 test('the quit dialog\'s yes leaves a page that answers, silent, and a tap plays again', async () => {
   const { server, url } = await startServer();

@@ -52,9 +52,9 @@ async function once(base, dir) {
 
 (async () => {
   console.log(`network: ${mbit} Mbit/s down, ${latency} ms; load ${os.loadavg()[0].toFixed(1)}`);
-  const servers = await Promise.all(folders.map((spec) => new Promise((resolve) => {
-    const [dir, how] = spec.split(':');
-    serve(dir, 0, (server, port) => resolve({ server, dir, label: spec, url: `http://127.0.0.1:${port}/` }),
+  const servers = await Promise.all(folders.map((folder) => new Promise((resolve) => {
+    const [dir, how] = folder.split(':');
+    serve(dir, 0, (server, port) => resolve({ server, dir, label: folder, url: `http://127.0.0.1:${port}/` }),
           { gzip: how !== 'plain' });
   })));
   try {

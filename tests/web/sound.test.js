@@ -8,14 +8,10 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, startServer, launch, watchSound } = require('./browser.js');
+const { ROOT, startServer, launch, watchSound, hasEvent } = require('./browser.js');
 
 const MUSIC_BYTES = fs.statSync(path.join(ROOT, 'assets/sounds/bg.mp3')).size;
 const SWITCH = { x: 750, y: 640 - 35 };  // the main menu's sound switch, in the page's pixels
-
-const hasEvent = (page, match, timeout = 30000) =>
-  page.waitForFunction((m) => window.bkTrace.some((e) => Object.keys(m).every((k) => e[k] === m[k])),
-                       match, { timeout, polling: 100 });
 
 test('sound waits for the first tap, and the switch silences and restarts the music', async () => {
   const { server, url } = await startServer();
